@@ -1,0 +1,163 @@
+// The almanac and the overview of today from the menu: the dialog's buttons
+// (byte 28 follows "Alle auswählen"/"Alle abwählen" of the event group),
+// Cancel keeping the records, "&Schließen" storing without a table, the
+// almanac of a month into the sheet, and the overview with a fixed clock,
+// the Moon theory given back afterwards. PNGs of the dialog in both
+// languages and of both tables.
+#include "app/ui/almanac_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "app/ui/main_window.h"
+#include "app/ui/menu_commands.h"
+#include "core/name_tables.h"
+#include "events/almanac.h"
+#include "events/ui/almanac_dialog.h"
+#include "platform/globals.h"
+#include "platform/settings_store.h"
+#include "support/qt/save_png.h"
+#include "support/recording_message_sink.h"
+#include "support/temp_folder.h"
+
+namespace kvx {
+namespace {
+
+using test::SavePng;
+
+void WhenModalShown(const std::function<void(QDialog&)>& act) {
+  QTimer::singleShot(0, [act] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) act(*dialog);
+  });
+}
+
+void SetDate(TObserverRecord& r, int day, int month, int year) {
+  r.Day = day;
+  r.Month = month;
+  r.Year = year;
+  r.LocalHours = 0;
+  LocalTimeToUT(r);
+}
+
+TEST(AlmanacDialog, ButtonsAndLanguages) {
+  InitCoreTablesAtStartup(IntlSeparators);
+  TConjunctionOptions conjunction;
+  TAlmanacOptions options;
+  for (const int english : {0, 1}) {
+    LanguageEnglish = static_cast<std::uint8_t>(english);
+    TAlmanachdlg dialog(conjunction, options);
+    dialog.findChild<QPushButton*>("Button4")->click();
+    EXPECT_TRUE(dialog.Options.Section(almanac_section::kSpare));
+    EXPECT_TRUE(dialog.Options.Kind(23));
+    EXPECT_FALSE(dialog.Options.Body(0));
+    dialog.findChild<QPushButton*>("Button1")->click();
+    EXPECT_EQ(dialog.Options.SelectedBodies(), 10);
+    dialog.findChild<QPushButton*>("Button3")->click();
+    EXPECT_FALSE(dialog.Options.Section(almanac_section::kSpare));
+    EXPECT_FALSE(dialog.Options.Kind(0));
+    EXPECT_EQ(dialog.findChild<QPushButton*>("BitBtn1")->text(),
+              english ? QString("Create almanac") : QString("Almanach er&zeugen"));
+    dialog.show();
+    QApplication::processEvents();
+    SavePng(dialog, english ? "almanac_dialog_en" : "almanac_dialog_de");
+  }
+  LanguageEnglish = 0;
+}
+
+TEST(AlmanacCommands, AlmanacAndTodayFromTheMenu) {
+  test::TempFolder home;
+  setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
+  InitCoreTablesAtStartup(IntlSeparators);
+  LanguageEnglish = 0;
+  MemorySettingsStore store;
+  store.WriteBool("Settings", "FirstRun", false);
+  ScopedSettingsStore settings(store);
+  RecordingMessageSink messages;
+  TMainForm form;
+  form.resize(1200, 700);
+  form.show();
+  QApplication::processEvents();
+  ScopedMessageSink sink(messages);
+  TTheorySelection internal = form.Selection();
+  internal.bytes[0] = 0;
+  internal.bytes[1] = 0;
+  form.SetTheorySelection(internal);
+  TMainFormState& state = form.State();
+  TObserverRecord& start = state.Period.Start;
+  start.Zone = 1;
+  start.DaylightHours = 0;
+  start.AutoDeltaT = 0;
+  start.DeltaTSeconds = 69;
+  SetDate(start, 1, 8, 2017);
+  state.Period.AutoEnd = 0;
+  state.Period.End = start;
+  SetDate(state.Period.End, 1, 9, 2017);
+  state.PlaceConfirmed = 1;
+  TMenuCommands& commands = form.Commands();
+  ASSERT_TRUE(commands.IsEnabled("Almanach1"));
+
+  // Cancel keeps the records; Close stores them and makes no table.
+  const auto before = form.HeldConfiguration().AlmanacRaw;
+  WhenModalShown([](QDialog& d) {
+    d.findChild<QPushButton*>("Button1")->click();
+    d.findChild<QPushButton*>("BitBtn2")->click();
+  });
+  commands.Trigger("Almanach1");
+  EXPECT_EQ(form.HeldConfiguration().AlmanacRaw, before);
+  const std::int32_t kindBefore = state.TableKind;
+  WhenModalShown([](QDialog& d) {
+    d.findChild<QPushButton*>("Button2")->click();
+    d.findChild<QPushButton*>("Button3")->click();
+    d.findChild<QAbstractButton*>("CheckBox10")->click();   // the Moon
+    d.findChild<QAbstractButton*>("CheckBox13")->click();   // perigee
+    d.findChild<QAbstractButton*>("CheckBox38")->click();   // phases
+    d.findChild<QPushButton*>("BitBtn3")->click();
+  });
+  commands.Trigger("Almanach1");
+  EXPECT_EQ(state.TableKind, kindBefore);
+  EXPECT_EQ(form.HeldConfiguration().AlmanacRaw[38], 1);
+  EXPECT_EQ(form.HeldConfiguration().AlmanacRaw[27], 1);
+  EXPECT_EQ(form.HeldConfiguration().AlmanacRaw[0], 0);
+
+  // "Almanach er&zeugen" over August 2017: the Moon's perigees and phases.
+  WhenModalShown([](QDialog& d) { d.findChild<QPushButton*>("BitBtn1")->click(); });
+  commands.Trigger("Almanach1");
+  EXPECT_EQ(state.PreviousTableKind, 85);
+  workbook::TWorkbook& book = form.Workbook();
+  EXPECT_EQ(book.Text(2, 3), SearchBodyNames[9]);
+  int rows = 0;
+  while (!book.Text(rows + 2, 1).empty()) ++rows;
+  EXPECT_GE(rows, 5);  // two perigees at most, four or five phases
+  SavePng(form, "almanac_sheet");
+
+  // Today with a fixed clock: 2017 Aug 20, the eclipse of the 21st.
+  SetTodayClock([](int& d, int& m, int& y, double& h) {
+    d = 20;
+    m = 8;
+    y = 2017;
+    h = 9.5;
+  });
+  TTheorySelection elp = form.Selection();
+  elp.bytes[1] = 1;
+  form.SetTheorySelection(elp);
+  const std::uint8_t moonTheory = form.Selection().MoonTheory();
+  commands.Trigger("Heute1");
+  SetTodayClock(nullptr);
+  EXPECT_EQ(form.Selection().MoonTheory(), moonTheory);
+  EXPECT_EQ(state.PreviousTableKind, 87);
+  bool eclipse = false;
+  for (int r = 2; r < 200 && !book.Text(r, 1).empty(); ++r) {
+    eclipse = eclipse || book.Text(r, 3).rfind(ByLanguage("Sonnenfinsternis", "Solar eclipse"), 0) == 0;
+  }
+  EXPECT_TRUE(eclipse);
+  SavePng(form, "today_sheet");
+}
+
+}  // namespace
+}  // namespace kvx
