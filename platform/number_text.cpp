@@ -72,131 +72,190 @@ struct TScanned {
   bool Zero = true;  // no digit other than 0
 };
 
+// Where the scan of a number's text stands and what it found so far: the
+// plain form written into `Plain` (room for the text's length), the digits
+// before and after the decimal mark, the exponent.
+struct TScanState {
+  std::string_view Text;
+  char* Plain = nullptr;
+  std::size_t At = 0;      // the next character of Text
+  std::size_t Length = 0;  // of the plain form
+  bool Plus = false;       // a '+' before the digits
+  std::size_t WholeDigits = 0, LeadingZeros = 0;
+  bool Grouped = false;
+  bool Mark = false;  // a decimal mark
+  std::size_t FractionDigits = 0, FractionLeadingZeros = 0;
+  char LastFraction = 0;
+  bool HasExponent = false;
+  long Exponent = 0;  // saturated: only its size matters beyond 10^8
+
+  bool More() const { return At < Text.size(); }
+  char Next() const { return Text[At]; }
+  void Copy() { Plain[Length++] = Text[At++]; }
+};
+
+// The whole digits, perhaps grouped in threes by one mark throughout, the
+// first group of one to three digits; false when the groups are not so.
+bool ScanWholeDigits(TScanState& s, const TNumberSyntax& syntax) {
+  const unsigned grouping = syntax.Grouping & ~GroupingMarksOf(syntax.Decimal);
+  std::size_t groupLength = 0, markAt = 0, markLength = 0;
+  while (s.More()) {
+    if (Digit(s.Next())) {
+      if (s.Next() == '0' && s.LeadingZeros == s.WholeDigits) ++s.LeadingZeros;
+      s.Copy();
+      ++s.WholeDigits;
+      ++groupLength;
+      continue;
+    }
+    const std::size_t length = grouping != 0 && s.WholeDigits > 0 ? GroupingMarkAt(s.Text, s.At, grouping) : 0;
+    if (length == 0) break;
+    if (s.Grouped ? groupLength != 3 : groupLength > 3) return false;
+    if (s.Grouped && s.Text.substr(s.At, length) != s.Text.substr(markAt, markLength)) return false;
+    if (syntax.StrictGroups && !s.Grouped && s.Text[s.At - s.WholeDigits] == '0') return false;
+    s.Grouped = true;
+    markAt = s.At;
+    markLength = length;
+    groupLength = 0;
+    s.At += length;
+  }
+  return !s.Grouped || groupLength == 3;
+}
+
+// The decimal mark and the digits after it; false for a mark without
+// digits where the syntax does not take one.
+bool ScanFraction(TScanState& s, const TNumberSyntax& syntax) {
+  if (!s.More() || s.Next() != syntax.Decimal) return true;
+  s.Mark = true;
+  ++s.At;
+  s.Plain[s.Length++] = '.';
+  while (s.More() && Digit(s.Next())) {
+    if (s.Next() == '0' && s.FractionLeadingZeros == s.FractionDigits) ++s.FractionLeadingZeros;
+    s.LastFraction = s.Next();
+    s.Copy();
+    ++s.FractionDigits;
+  }
+  if (s.FractionDigits > 0) return true;
+  --s.Length;  // "5." is 5
+  return syntax.BareMark;
+}
+
+// The exponent ('e' or 'E', a sign, digits), where there is one; false
+// when it has no digits or the syntax takes none.
+bool ScanExponent(TScanState& s, const TNumberSyntax& syntax) {
+  if (!s.More() || (s.Next() != 'e' && s.Next() != 'E')) return true;
+  if (!syntax.Exponent || (syntax.StrictGroups && s.Grouped)) return false;
+  s.HasExponent = true;
+  s.Plain[s.Length++] = 'e';
+  ++s.At;
+  bool negative = false;
+  if (s.More() && (s.Next() == '+' || s.Next() == '-')) {
+    negative = s.Next() == '-';
+    s.Copy();
+  }
+  const std::size_t start = s.At;
+  while (s.More() && Digit(s.Next())) {
+    if (s.Exponent < 100000000) s.Exponent = s.Exponent * 10 + (s.Next() - '0');
+    s.Copy();
+  }
+  if (negative) s.Exponent = -s.Exponent;
+  return s.At != start;
+}
+
+// Where the first significant digit of the scanned number stands, and
+// whether its text is the value's shortest text: a plain decimal without
+// surplus zeros or marks, of at most 15 significant digits (no shorter
+// text reads back as the same double then), in the fixed form where that
+// is not longer than the exponent form (as the shortest text chooses), and
+// a whole number beyond 15 digits only where it is a double's exact value.
+void JudgeScanned(const TScanState& s, TScanned& scanned) {
+  std::size_t significant = 0;
+  if (s.WholeDigits > s.LeadingZeros) {
+    scanned.Zero = false;
+    scanned.Order = static_cast<long>(s.WholeDigits - s.LeadingZeros) - 1;
+    significant = s.WholeDigits - s.LeadingZeros + s.FractionDigits;
+  } else if (s.FractionDigits > s.FractionLeadingZeros) {
+    scanned.Zero = false;
+    scanned.Order = -static_cast<long>(s.FractionLeadingZeros) - 1;
+    significant = s.FractionDigits - s.FractionLeadingZeros;
+  }
+  scanned.Order += s.Exponent;
+  const bool plainForm = !s.Plus && !s.Grouped && !scanned.Percent && !s.HasExponent && s.WholeDigits > 0 &&
+                         (s.WholeDigits == 1 || s.LeadingZeros == 0) &&
+                         (!s.Mark || (s.FractionDigits > 0 && s.LastFraction != '0'));
+  if (!plainForm) return;
+  if (scanned.Zero) {
+    scanned.Shortest = true;  // "0", "-0"
+    return;
+  }
+  // Trailing zeros of a whole number are no significant digits.
+  std::size_t trailing = 0;
+  if (!s.Mark) {
+    while (trailing < s.WholeDigits && s.Plain[s.Length - 1 - trailing] == '0') ++trailing;
+    significant -= trailing;
+  }
+  const std::size_t sign = scanned.Negative ? 1 : 0;
+  const std::size_t fixedLength = sign + s.WholeDigits + (s.Mark ? 1 + s.FractionDigits : 0);
+  const std::size_t exponentLength = sign + significant + (significant > 1 ? 1 : 0) + 2 +
+                                     static_cast<std::size_t>(std::max(2, DigitCount(scanned.Order)));
+  scanned.Shortest =
+      significant <= 15 && fixedLength <= exponentLength &&
+      (s.Mark || s.WholeDigits <= 15 || WholeNumberExact(std::string_view(s.Plain + sign, significant), trailing));
+}
+
 // Scans `text` by `syntax`, writing its plain form into `plain` (room for
 // text.size() characters); false when it is no number.
 bool Scan(std::string_view text, const TNumberSyntax& syntax, char* plain, TScanned& scanned) {
-  std::size_t n = 0;
   if (syntax.Percent && !text.empty() && text.back() == '%') {
     scanned.Percent = true;
     text.remove_suffix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   }
-  std::size_t i = 0;
-  bool plus = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    plus = text[i] == '+';
-    scanned.Negative = text[i] == '-';
-    if (scanned.Negative) plain[n++] = '-';
-    ++i;
+  TScanState s;
+  s.Text = text;
+  s.Plain = plain;
+  if (s.More() && (s.Next() == '+' || s.Next() == '-')) {
+    s.Plus = s.Next() == '+';
+    scanned.Negative = !s.Plus;
+    if (scanned.Negative) s.Plain[s.Length++] = '-';
+    ++s.At;
   }
-  const unsigned grouping = syntax.Grouping & ~GroupingMarksOf(syntax.Decimal);
-  // Whole digits, perhaps grouped by one mark throughout.
-  std::size_t wholeDigits = 0, leadingZeros = 0, groupLength = 0, markAt = 0, markLength = 0;
-  bool grouped = false;
-  while (i < text.size()) {
-    if (Digit(text[i])) {
-      if (text[i] == '0' && leadingZeros == wholeDigits) ++leadingZeros;
-      plain[n++] = text[i++];
-      ++wholeDigits;
-      ++groupLength;
-      continue;
-    }
-    const std::size_t length = grouping != 0 && wholeDigits > 0 ? GroupingMarkAt(text, i, grouping) : 0;
-    if (length == 0) break;
-    if (grouped ? groupLength != 3 : groupLength > 3) return false;
-    if (grouped && text.substr(i, length) != text.substr(markAt, markLength)) return false;
-    if (syntax.StrictGroups && !grouped && text[i - wholeDigits] == '0') return false;
-    grouped = true;
-    markAt = i;
-    markLength = length;
-    groupLength = 0;
-    i += length;
-  }
-  if (grouped && groupLength != 3) return false;
-  // The decimal part.
-  std::size_t fractionDigits = 0, fractionLeadingZeros = 0;
-  bool mark = false;
-  char lastFraction = 0;
-  if (i < text.size() && text[i] == syntax.Decimal) {
-    mark = true;
-    ++i;
-    plain[n++] = '.';
-    while (i < text.size() && Digit(text[i])) {
-      if (text[i] == '0' && fractionLeadingZeros == fractionDigits) ++fractionLeadingZeros;
-      lastFraction = text[i];
-      plain[n++] = text[i++];
-      ++fractionDigits;
-    }
-    if (fractionDigits == 0) {
-      if (!syntax.BareMark) return false;
-      --n;  // "5." is 5
-    }
-  }
-  if (wholeDigits + fractionDigits == 0) return false;
-  // The exponent, its value saturated (only its size matters beyond that).
-  long exponent = 0;
-  bool hasExponent = false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    if (!syntax.Exponent || (syntax.StrictGroups && grouped)) return false;
-    hasExponent = true;
-    plain[n++] = 'e';
-    ++i;
-    bool negativeExponent = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      negativeExponent = text[i] == '-';
-      plain[n++] = text[i++];
-    }
-    const std::size_t start = i;
-    while (i < text.size() && Digit(text[i])) {
-      if (exponent < 100000000) exponent = exponent * 10 + (text[i] - '0');
-      plain[n++] = text[i++];
-    }
-    if (i == start) return false;
-    if (negativeExponent) exponent = -exponent;
-  }
-  if (i != text.size()) return false;
-  scanned.PlainLength = n;
-
-  // Where the first significant digit stands, and how many there are.
-  std::size_t significant = 0;
-  if (wholeDigits > leadingZeros) {
-    scanned.Zero = false;
-    scanned.Order = static_cast<long>(wholeDigits - leadingZeros) - 1;
-    significant = wholeDigits - leadingZeros + fractionDigits;
-  } else if (fractionDigits > fractionLeadingZeros) {
-    scanned.Zero = false;
-    scanned.Order = -static_cast<long>(fractionLeadingZeros) - 1;
-    significant = fractionDigits - fractionLeadingZeros;
-  }
-  scanned.Order += exponent;
-
-  // The shortest text: a plain decimal without surplus zeros or marks, of
-  // at most 15 significant digits (no shorter text reads back as the same
-  // double then), in the fixed form where that is not longer than the
-  // exponent form (as the shortest text chooses), and a whole number beyond
-  // 15 digits only where it is a double's exact value.
-  const bool plainForm = !plus && !grouped && !scanned.Percent && !hasExponent && wholeDigits > 0 &&
-                         (wholeDigits == 1 || leadingZeros == 0) &&
-                         (!mark || (fractionDigits > 0 && lastFraction != '0'));
-  if (!plainForm) return true;
-  if (scanned.Zero) {
-    scanned.Shortest = true;  // "0", "-0"
-    return true;
-  }
-  // Trailing zeros of a whole number are no significant digits.
-  std::size_t trailing = 0;
-  if (!mark) {
-    while (trailing < wholeDigits && plain[n - 1 - trailing] == '0') ++trailing;
-    significant -= trailing;
-  }
-  const std::size_t sign = scanned.Negative ? 1 : 0;
-  const std::size_t fixedLength = sign + wholeDigits + (mark ? 1 + fractionDigits : 0);
-  const std::size_t exponentLength = sign + significant + (significant > 1 ? 1 : 0) + 2 +
-                                     static_cast<std::size_t>(std::max(2, DigitCount(scanned.Order)));
-  scanned.Shortest =
-      significant <= 15 && fixedLength <= exponentLength &&
-      (mark || wholeDigits <= 15 || WholeNumberExact(std::string_view(plain + sign, significant), trailing));
+  if (!ScanWholeDigits(s, syntax) || !ScanFraction(s, syntax)) return false;
+  if (s.WholeDigits + s.FractionDigits == 0) return false;
+  if (!ScanExponent(s, syntax) || s.More()) return false;
+  scanned.PlainLength = s.Length;
+  JudgeScanned(s, scanned);
   return true;
+}
+
+// The shortest text of a whole number, or of a whole number and a half,
+// below 2^52 (catalogue epochs and equinoxes, counts, Julian days at 0 h),
+// written from its whole digits: its neighbouring doubles lie half a unit
+// or more away, so no text of fewer digits reads back as it. A whole
+// number takes the fixed form where that is not longer than the exponent
+// form ("100000" is "1e+05"); 0 for any other value, which the general
+// conversion writes.
+std::size_t WholeOrHalfChars(double value, char decimal, char (&text)[32]) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 0x1p52)) return 0;
+  const auto whole = static_cast<std::uint64_t>(magnitude);
+  const double fraction = magnitude - static_cast<double>(whole);
+  const bool half = fraction == 0.5;
+  if (!half && fraction != 0) return 0;
+  char* p = text;
+  if (std::signbit(value)) *p++ = '-';
+  char* const digits = p;
+  p = std::to_chars(p, text + sizeof text, whole).ptr;
+  if (half) {
+    *p++ = decimal;
+    *p++ = '5';
+    return static_cast<std::size_t>(p - text);
+  }
+  const auto count = static_cast<std::size_t>(p - digits);
+  std::size_t zeros = 0;
+  while (zeros + 1 < count && digits[count - 1 - zeros] == '0') ++zeros;
+  const std::size_t significant = count - zeros;
+  const std::size_t exponentForm = significant + (significant > 1 ? 1 : 0) + 4;  // "1.5e+05"
+  return count <= exponentForm ? static_cast<std::size_t>(p - text) : 0;
 }
 
 template <class TFloat>
@@ -261,6 +320,7 @@ std::optional<long double> ReadLongNumber(std::string_view text, const TNumberSy
 }
 
 std::size_t ShortestNumberChars(double value, char decimal, char (&text)[32]) {
+  if (const std::size_t length = WholeOrHalfChars(value, decimal, text); length > 0) return length;
   const auto [end, error] = std::to_chars(text, text + sizeof text, value);
   if (error != std::errc()) return 0;
   const auto length = static_cast<std::size_t>(end - text);
