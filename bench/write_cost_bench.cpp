@@ -107,6 +107,37 @@ void BM_SaveAsText(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAsText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A computed table as the tables write it, not read from a file: 100,000
+// rows of a date text ("dd.mm.yyyy", the tables' default date form) and 9
+// numbers set with a number format of 4 decimals, saved as text to a new
+// file.
+void BM_SaveComputedAsText(benchmark::State& state) {
+  TWorkbook book(1);
+  for (int r = 1; r <= kLines; ++r) {
+    const int day = 1 + r % 28, month = 1 + r % 12, year = 1900 + r % 200;
+    std::string date = WholeNumberText(100 + day).substr(1);
+    date += '.';
+    date += WholeNumberText(100 + month).substr(1);
+    date += '.';
+    date += WholeNumberText(year);
+    book.SetText(r, 1, date);
+    for (int c = 2; c <= 10; ++c) book.SetNumber(r, c, r * 1.0001 + c * 37.123456789);
+  }
+  book.SetSelection(1, 2, kLines, 10);
+  book.SetNumberFormat("0,0000");
+  const std::string copy = (Folder() / "computed.txt").string();
+  const kvx::workbook::TTextDialect dialect = kvx::workbook::TabTextDialect(kvx::workbook::kFileTypeText);
+  std::string error;
+  for (auto _ : state) {
+    std::filesystem::remove(copy);
+    CALLGRIND_TOGGLE_COLLECT;
+    const bool saved = kvx::workbook::SaveSheetText(book, copy, dialect, error);
+    CALLGRIND_TOGGLE_COLLECT;
+    if (!saved) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_SaveComputedAsText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The catalogue in a folder of its own (the output is written beside it).
 template <class TLine>
 std::string Catalogue(const char* folder, const char* name, TLine&& make) {
