@@ -281,8 +281,8 @@ void ExpectReadAsShown(const TExport& file, const std::vector<std::vector<TRead>
       } else if (cell->Kind == TCellKind::Text) {
         const bool marked = read.Kind == 's' && read.Text == "'" + cell->Text;
         if (marked) ++apostrophes;
-        // Another program may take a text marked as a text for a number.
-        if (read.Kind == 'n' && file.Check.MarkedTexts > 0 && who != "the program" &&
+        // Another program may take a text marked as a text for a number or a date.
+        if (read.Kind != 's' && read.Kind != 'e' && file.Check.MarkedTexts > 0 && who != "the program" &&
             cell->Text.find_first_of("0123456789") != std::string::npos) {
           continue;
         }
