@@ -6,7 +6,8 @@ do, for table_exports_test.cpp, and prints every cell as it came in.
       pandas.read_csv with the file's separator and marks, its first line
       the header, parse_dates for the date columns (0-based) and no format:
       pandas' own defaults otherwise (the encoding UTF-8, its byte-order
-      mark dropped).
+      mark dropped; the python engine where a no-break space groups
+      thousands, which the C engine cannot take).
   export_readers.py xlsx FILE
       the .xlsx LibreOffice wrote of the file (soffice --convert-to),
       read with openpyxl: the types LibreOffice gave the cells.
@@ -47,8 +48,12 @@ def character(name):
 def read_pandas(path, sep, decimal, thousands, dates):
     import pandas
 
+    # The C engine takes a one-byte grouping mark only: a no-break space
+    # (two bytes in UTF-8) needs the python engine.
+    engine = "python" if thousands == "nbsp" else "c"
     frame = pandas.read_csv(path, sep=character(sep), decimal=character(decimal), thousands=character(thousands),
-                            parse_dates=[int(d) for d in dates], keep_default_na=False, na_values=[""])
+                            parse_dates=[int(d) for d in dates], keep_default_na=False, na_values=[""],
+                            engine=engine)
     for row in frame.itertuples(index=False):
         cells = []
         for value in row:

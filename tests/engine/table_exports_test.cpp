@@ -63,7 +63,7 @@ const TDesktop kDesktops[] = {
     {"ja_JP", {'.', ',', '/', ':', ',', kYearFirst}},
 };
 
-std::string Run(const std::string& command, int& status) {
+std::string RunCommand(const std::string& command, int& status) {
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -78,7 +78,7 @@ std::string Run(const std::string& command, int& status) {
 
 bool Have(const std::string& command) {
   int status = 0;
-  Run(command + " >/dev/null 2>&1", status);
+  RunCommand(command + " >/dev/null 2>&1", status);
   return status == 0;
 }
 
@@ -399,22 +399,29 @@ TEST(TableExports, EveryTableReadsAsItIsShownByOtherProgramsAndOnOtherDesktops) 
     // but the separator.
     if (office) {
       const std::string locales = test::ShellWord(KVX_TEST_LOCALE_DIR);
-      for (const TExport& file : files) {
-        const std::string filter = std::string("CSV:") + (file.Csv ? "59" : "9") + ",34,,1";
+      const std::string converted = folder.File("office");
+      // One start of LibreOffice per kind of file, as on the writer's
+      // desktop: its locale (with UTF-8 text) made for the tests, a profile
+      // of its own.
+      for (const bool csv : {false, true}) {
+        std::string paths;
+        for (const TExport& file : files) {
+          if (file.Csv == csv) paths += " " + test::ShellWord(file.Path);
+        }
+        const std::string filter = std::string("Text - txt - csv (StarCalc):") + (csv ? "59" : "9") + ",34,,1";
         int status = 0;
-        const std::string converted = folder.File("office");
-        // As on the writer's desktop: its locale (with UTF-8 text) made for
-        // the tests, a profile of its own.
-        const std::string home = test::ShellWord(folder.Path().string());
-        Run("cd " + home + " && env -u LANGUAGE -u LANG LOCPATH=" + locales + " LC_ALL=" + writer.Name +
-                ".UTF-8 soffice --headless --norestore -env:UserInstallation=file://" + folder.Path().string() +
-                "/profile --infilter=" + test::ShellWord(filter) + " --convert-to xlsx --outdir " +
-                test::ShellWord(converted) + " " + test::ShellWord(file.Path) + " >/dev/null 2>&1",
-            status);
-        ASSERT_EQ(status, 0) << file.Name;
+        RunCommand("cd " + test::ShellWord(folder.Path().string()) + " && env -u LANGUAGE -u LANG LOCPATH=" + locales +
+                       " LC_ALL=" + writer.Name + ".UTF-8 soffice --headless --norestore -env:UserInstallation=file://" +
+                       folder.Path().string() + "/profile --infilter=" + test::ShellWord(filter) +
+                       " --convert-to xlsx --outdir " + test::ShellWord(converted) + paths + " >/dev/null 2>&1",
+                   status);
+        ASSERT_EQ(status, 0) << writer.Name;
+      }
+      for (const TExport& file : files) {
         const std::string xlsx = converted + "/" + file.Name.substr(0, file.Name.size() - 4) + ".xlsx";
-        const std::string output = Run("/usr/bin/python3 " + test::ShellWord(readers) + " xlsx " + test::ShellWord(xlsx),
-                                       status);
+        int status = 0;
+        const std::string output =
+            RunCommand("/usr/bin/python3 " + test::ShellWord(readers) + " xlsx " + test::ShellWord(xlsx), status);
         ASSERT_EQ(status, 0) << output;
         ExpectReadAsShown(file, ParseRows(output), 1, "LibreOffice");
       }
@@ -428,7 +435,7 @@ TEST(TableExports, EveryTableReadsAsItIsShownByOtherProgramsAndOnOtherDesktops) 
                               test::ShellWord(MarkName(file.Csv ? 0 : writer.Separators.Thousands));
         for (const int column : DateColumns(*file.Book)) command += " " + WholeNumberText(column);
         int status = 0;
-        const std::string output = Run(command + " 2>&1", status);
+        const std::string output = RunCommand(command + " 2>&1", status);
         ASSERT_EQ(status, 0) << output;
         ExpectReadAsShown(file, ParseRows(output), 2, "pandas");
       }
