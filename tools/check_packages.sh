@@ -105,8 +105,9 @@ test_sources=$(git ls-files 'tests/*.cpp' 'tests/**/*.cpp' 2>/dev/null | sort -u
 if [ -n "$test_sources" ]; then
   # shellcheck disable=SC2086
   programs=$(grep -ho 'HaveCommand("[^" ]*' $test_sources | sed 's/HaveCommand("//' | sort -u)
+  # Comment lines are prose: "import" there is an English word.
   # shellcheck disable=SC2086
-  modules=$(grep -ho 'import [A-Za-z0-9_, .]*' $test_sources | sed 's/^import //; s/[ ,]\+/\n/g' |
+  modules=$(grep -hv '^[[:space:]]*//' $test_sources | grep -o 'import [A-Za-z0-9_, .]*' | sed 's/^import //; s/[ ,]\+/\n/g' |
     sed 's/\..*//' | grep -v '^$' | sort -u)
   for program in $programs; do
     path=$(command -v "$program" 2>/dev/null)
