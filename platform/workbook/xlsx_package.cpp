@@ -438,48 +438,23 @@ bool WriteWorkbookPart1904(zipFile out, const char* name, const unz_file_info64&
 
 bool XlsxHoldsText(std::string_view text) { return FileText(text).size() == text.size(); }
 
-namespace {
-
-// Calls `visit` with each text cell of `sheet` whose text a cell of the
-// file cannot hold whole, and its row and column.
-template <class Sheet, class Visit>
-void ForEachLongText(Sheet& sheet, Visit visit) {
-  for (std::size_t r = 0; r < sheet.Rows.size(); ++r) {
-    for (std::size_t c = 0; c < sheet.Rows[r].size(); ++c) {
-      auto& cell = sheet.Rows[r][c];
-      if (cell.Kind == TCellKind::Text && !XlsxHoldsText(cell.Text)) {
-        visit(cell, static_cast<int>(r) + 1, static_cast<int>(c) + 1);
-      }
-    }
-  }
-}
-
-}  // namespace
+std::string_view XlsxFileText(std::string_view text) { return FileText(text); }
 
 TLongTexts XlsxLongTexts(const TWorkbook& book) {
   TLongTexts found;
   for (int s = 1; s <= book.NumSheets(); ++s) {
     const TSheetData& sheet = book.SheetData(s);
-    ForEachLongText(sheet, [&](const TCell&, int row, int col) {
-      if (found.Count++ == 0) found.FirstCell = sheet.Name + "!" + CellName(row, col);
-    });
+    for (std::size_t r = 0; r < sheet.Rows.size(); ++r) {
+      for (std::size_t c = 0; c < sheet.Rows[r].size(); ++c) {
+        const TCell& cell = sheet.Rows[r][c];
+        if (cell.Kind != TCellKind::Text || XlsxHoldsText(cell.Text)) continue;
+        if (found.Count++ == 0) {
+          found.FirstCell = sheet.Name + "!" + CellName(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
+        }
+      }
+    }
   }
   return found;
-}
-
-void CutXlsxLongTexts(TWorkbook& book) {
-  bool cut = false;
-  for (int s = 1; s <= book.NumSheets(); ++s) {
-    bool any = false;
-    ForEachLongText(book.SheetData(s), [&](const TCell&, int, int) { any = true; });
-    if (!any) continue;
-    ForEachLongText(book.MutableSheetData(s), [](TCell& cell, int, int) {
-      cell.Text = std::string(FileText(cell.Text));
-      cell.Source = 0;
-    });
-    cut = true;
-  }
-  if (cut) book.FinishBulkChange();
 }
 
 bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, const std::string& from,

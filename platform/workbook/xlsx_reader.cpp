@@ -252,11 +252,13 @@ class TRowComparison {
 
   // `styleOf` gives the read workbook's style of a cell format,
   // `firstFormat` the style of a text cell without a format of its own.
-  TRowComparison(const TWorkbook& held, int fileSheets, bool date1904, TStyleOf styleOf, std::uint32_t firstFormat,
-                 TReadBack& found)
+  // `textsCut`: a long text of `held` reads back cut (XlsxFileText).
+  TRowComparison(const TWorkbook& held, int fileSheets, bool date1904, bool textsCut, TStyleOf styleOf,
+                 std::uint32_t firstFormat, TReadBack& found)
       : held_(held),
         named_(held.NumSheets() > 1 || fileSheets > 1),
         date1904_(date1904),
+        textsCut_(textsCut),
         styleOf_(std::move(styleOf)),
         firstFormat_(firstFormat),
         found_(found) {}
@@ -306,6 +308,7 @@ class TRowComparison {
       }
       std::vector<TCell>* cells = r <= static_cast<int>(data.Rows.size()) ? &data.Rows[r - 1] : nullptr;
       if (date1904_ && cells != nullptr) ShiftDatesFrom1904(back, *cells, dateStyle_);
+      if (textsCut_ && cells != nullptr && !otherSheet_) TakeCutTexts(r, *cells);
       if (otherSheet_) {
         // A sheet the workbook lacks or names otherwise.
         found_.Cell = sheetName_ + "!A1";
@@ -323,6 +326,19 @@ class TRowComparison {
   // Compares the rest of the sheet, after its last cell read.
   bool End(TWorkbook& back, int lastRead) { return Through(back, std::max({last_, lastRead, 1})); }
 
+  // The texts of row `row` read back as the held workbook's long texts
+  // are written cut take the held texts, so that they compare equal.
+  void TakeCutTexts(int row, std::vector<TCell>& cells) const {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      const TCell* held = held_.SheetData(sheet_).CellAt(row, static_cast<int>(c) + 1);
+      TCell& back = cells[c];
+      if (held != nullptr && held->Kind == TCellKind::Text && back.Kind == TCellKind::Text &&
+          back.Text.size() < held->Text.size() && back.Text == XlsxFileText(held->Text)) {
+        back.Text = held->Text;
+      }
+    }
+  }
+
   // After the file's sheets: true when the workbook has more.
   bool MissingSheet(int fileSheets) {
     if (held_.NumSheets() <= fileSheets) return false;
@@ -335,6 +351,7 @@ class TRowComparison {
   const TWorkbook& held_;
   const bool named_;
   const bool date1904_;
+  const bool textsCut_;
   const TStyleOf styleOf_;
   const std::uint32_t firstFormat_;
   TReadBack& found_;
@@ -616,11 +633,11 @@ void NameSheet(TWorkbook& fresh, int sheetNo, const std::string& name, TReadLoss
 
 // Compares the file read by the library with `held`, row by row
 // (TRowComparison), leaving the first difference in `found`.
-void CompareXlsx(TXlsxRead& read, const TWorkbook& held, TReadBack& found) {
+void CompareXlsx(TXlsxRead& read, const TWorkbook& held, bool textsCut, TReadBack& found) {
   const std::size_t sheetCount = read.Doc.get_sheet_count();
   const std::uint32_t firstFormat = read.StyleOf(0);
   TRowComparison comparison(
-      held, static_cast<int>(sheetCount), read.Settings.Properties.Date1904,
+      held, static_cast<int>(sheetCount), read.Settings.Properties.Date1904, textsCut,
       [&read](std::size_t xf) { return read.StyleOf(xf); }, firstFormat, found);
   TReadLosses ignored;
   for (std::size_t s = 0; s < sheetCount; ++s) {
@@ -698,8 +715,8 @@ void TakeXlsx(TXlsxRead& read, TWorkbook& book) {
 
 // Reads the file into `book`, or, with `held`, compares it with `held` row
 // by row (TRowComparison) and leaves the first difference in `found`.
-bool ReadXlsxFile(TWorkbook* book, const std::string& path, std::string& error, const TWorkbook* held,
-                  TReadBack* found) {
+bool ReadXlsxFile(TWorkbook* book, const std::string& path, std::string& error, const TWorkbook* held, TReadBack* found,
+                  bool textsCut) {
   // Sizes and column ranges the reading library would trust blindly, and
   // formulas it would refuse the whole file for.
   TPreparedXlsx prepared;
@@ -727,7 +744,7 @@ bool ReadXlsxFile(TWorkbook* book, const std::string& path, std::string& error, 
     TWorkbook fresh(static_cast<int>(doc.get_sheet_count()));
     TXlsxRead read(doc, view, prepared, settings, fresh);
     if (held != nullptr) {
-      CompareXlsx(read, *held, *found);
+      CompareXlsx(read, *held, textsCut, *found);
     } else {
       TakeXlsx(read, *book);
     }
@@ -744,12 +761,13 @@ bool ReadXlsxFile(TWorkbook* book, const std::string& path, std::string& error, 
 }  // namespace
 
 bool ReadXlsx(TWorkbook& book, const std::string& path, std::string& error) {
-  return ReadXlsxFile(&book, path, error, nullptr, nullptr);
+  return ReadXlsxFile(&book, path, error, nullptr, nullptr, false);
 }
 
-bool ReadXlsxComparing(const TWorkbook& held, const std::string& path, TReadBack& found, std::string& error) {
+bool ReadXlsxComparing(const TWorkbook& held, const std::string& path, TReadBack& found, std::string& error,
+                       bool textsCut) {
   found = TReadBack{};
-  return ReadXlsxFile(nullptr, path, error, &held, &found);
+  return ReadXlsxFile(nullptr, path, error, &held, &found, textsCut);
 }
 
 namespace {
