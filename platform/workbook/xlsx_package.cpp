@@ -7,11 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <unordered_map>
 
 #include "platform/number_text.h"
 #include "platform/workbook/cell_reference.h"
 #include "platform/workbook/formula_engine.h"
+#include "platform/workbook/xlsx_properties.h"
 #include "platform/workbook/xlsx_text.h"
 
 namespace kvx::workbook {
@@ -423,15 +425,20 @@ bool WriteSharedStrings(zipFile out, const char* name, const unz_file_info64& in
   return part.Close();
 }
 
+// A part written whole in place of the library's.
+bool WritePart(zipFile out, const char* name, const unz_file_info64& info, std::string xml) {
+  TPartWriter part(out, name, FileInfoOf(info), xml.size());
+  part.Buffer() = std::move(xml);
+  return part.Close();
+}
+
 // The library's workbook part with the flag of a workbook that counts its
 // dates from 1904.
 bool WriteWorkbookPart1904(zipFile out, const char* name, const unz_file_info64& info, std::string xml) {
   const std::size_t properties = xml.find("<workbookPr");
   if (properties == std::string::npos) return false;
   xml.insert(properties + 11, " date1904=\"1\"");
-  TPartWriter part(out, name, FileInfoOf(info), xml.size());
-  part.Buffer() = std::move(xml);
-  return part.Close();
+  return WritePart(out, name, info, std::move(xml));
 }
 
 }  // namespace
@@ -481,6 +488,7 @@ bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, 
   }
   TSharedStrings strings;
   constexpr std::string_view kSharedStrings = "xl/sharedStrings.xml";
+  const long long savedAt = std::time(nullptr);
   bool ok = true;
   std::string data;
   // The worksheets first, which gather the shared strings; then the other
@@ -503,6 +511,10 @@ bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, 
         ok = ReadEntry(in, data) && WriteWorkbookPart1904(out, name, info, std::move(data));
       } else if (std::string_view(name) == kSharedStrings) {
         ok = WriteSharedStrings(out, name, info, strings);
+      } else if (std::string_view(name) == "docProps/core.xml") {
+        ok = WritePart(out, name, info, CorePropertiesPart(book.FileProperties(), savedAt));
+      } else if (std::string_view(name) == "docProps/custom.xml") {
+        ok = WritePart(out, name, info, CustomPropertiesPart(book.FileProperties().Custom));
       } else {
         ok = CopyEntryRaw(in, out, name, FileInfoOf(info), info);
       }

@@ -24,6 +24,9 @@
 //   - rows: a row with cells, or with a height or hidden flag of its own,
 //     with its height ("ht", "customHeight") when it is not 15 points, as
 //     the library writes rows.
+// The document's core and custom property parts are written here too
+// (xlsx_properties.h), the time of the save as the time of the last
+// change.
 #pragma once
 
 #include <string>

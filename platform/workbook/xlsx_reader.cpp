@@ -519,10 +519,11 @@ bool WalkCells(TXlsxRead& read, std::size_t s, const ss::sheet& sheet, TSheetDat
 }
 
 // The sizes and hidden lines of a sheet: column widths, row heights and
-// hidden rows and columns as the library gives them, in runs of equal
-// lines (0-based [first, end)), up to 64 lines past the last cell; the
-// rows LibreOffice hides (hidden="true"), which the library takes for
-// shown; no row heights equal to the sheet's default height.
+// hidden rows as the library gives them, in runs of equal lines (0-based
+// [first, end)), up to 64 lines past the last cell; hidden columns
+// wherever they are (a sheet's columns hidden to its right end); the rows
+// LibreOffice hides (hidden="true"), which the library takes for shown; no
+// row heights equal to the sheet's default height.
 void ReadLineSizes(const ss::sheet& sheet, const TXlsxSheetSettings* settings, TSheetData& data) {
   const std::uint16_t defaultWidth = ss::get_default_column_width();
   const std::uint16_t defaultHeight = ss::get_default_row_height();
@@ -540,6 +541,14 @@ void ReadLineSizes(const ss::sheet& sheet, const TXlsxSheetSettings* settings, T
     }
     for (int c = col; hidden && c <= stepEnd; ++c) data.HiddenCols.insert(c);
     col = stepEnd + 1;
+  }
+  for (int col = lastCol + 1; col <= kMaxCols;) {
+    ss::col_t first = 0;
+    ss::col_t end = 0;
+    const bool hidden = sheet.is_col_hidden(col - 1, &first, &end);
+    const int runEnd = std::min<int>(std::max<int>(col, end), kMaxCols);
+    for (int c = col; hidden && c <= runEnd; ++c) data.HiddenCols.insert(data.HiddenCols.end(), c);
+    col = runEnd + 1;
   }
   const int lastRow = std::min(kMaxRows, std::max(data.LastRow(), 1) + 64);
   for (int row = 1; row <= lastRow;) {
