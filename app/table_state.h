@@ -1,13 +1,15 @@
 // What the window knows of the table it shows and the next one: the table
 // kinds and object numbers, the pending completion of the period, the
 // date-list mode with its dates, the table-configuration dialog's preview
-// body and Julian-date switch, and the result grid's column widths.
+// body and Julian-date switch, the result grid's column widths, and the
+// data-formats and table-configuration files as last read or written.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/save_failure.h"
 #include "setup/column_titles.h"
 
 namespace kvx {
@@ -37,6 +39,13 @@ struct TTableState {
   // configuration and the own table file keep them); every table writer
   // scales them by the table font.
   TColumnWidths ColumnWidthTable = DefaultColumnWidths();
+  // The data-formats dialog's file (".epf", the last saved or loaded), and
+  // the ".epf" and ".etd" files as the program last read or wrote them: a
+  // file another program changed since is written over only when the user
+  // says so.
+  std::string DataFormatsFile;
+  TOpenedFile DataFormatsFileSeen;
+  TOpenedFile TableConfigFileSeen;
 };
 
 }  // namespace kvx

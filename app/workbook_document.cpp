@@ -171,18 +171,54 @@ bool ReadCsvFile(workbook::TWorkbook& book, const std::string& fileName, char se
 }
 
 // The note after a text or csv file was written of the current sheet: the
-// file holds the active sheet alone; where the workbook holds more
-// (`only`), the title says the file is not saved completely and the note
-// names what only the workbook holds.
-void ShowOnlyActiveSheet(bool csv, const workbook::TWorkbookOnly& only) {
+// file holds the active sheet alone; its dates, where it has any, are
+// written year first (said with the first of them); texts another program
+// may read as numbers or dates are marked as texts (counted, one named);
+// where the file would not read back as the sheet (`check`) or the
+// workbook holds more (`only`), the title says the file is not saved
+// completely and the note names what.
+void ShowTextWritten(bool csv, const workbook::TWorkbookOnly& only, const workbook::TTextSaveCheck& check) {
   const std::string kind = csv ? "csv-Datei" : "Textdatei";
   std::string german = "Es wird lediglich das aktive Blatt in eine " + kind +
                        " gesichert. Speichern Sie gegebenenfalls nochmals im *.xlsx-Format";
   std::string english = std::string("Only the active sheet will be saved into a ") + (csv ? "csv-file." : "textfile.");
+  if (check.DatesWritten > 0) {
+    const std::string date = workbook::ShownInReason(check.DateWritten);
+    german += "\n\nDie Daten stehen in der Datei mit dem Jahr zuerst (" + date +
+              "), wie andere Programme sie auf jedem Desktop als denselben Tag lesen.";
+    english += "\n\nThe file's dates are written year first (" + date +
+               "), as other programs read them as the same day on every desktop.";
+  }
+  if (check.MarkedTexts > 0) {
+    const std::string count = WholeNumberText(check.MarkedTexts);
+    const std::string text = workbook::ShownInReason(check.MarkedText);
+    const bool one = check.MarkedTexts == 1;
+    german += "\n\n" + count + (one ? " Text, den" : " Texte, die") +
+              " andere Programme als Zahl oder Datum lesen können (" + (one ? "" : "etwa ") + text + "), " +
+              (one ? "steht" : "stehen") +
+              (csv ? " in Anführungszeichen, mit denen dieses Programm sie als Text liest."
+                   : " nach einem Apostroph, mit dem dieses Programm sie als Text liest.");
+    english += "\n\n" + count + (one ? " text" : " texts") + " that other programs may read as " +
+               (one ? "a number or a date" : "numbers or dates") + " (" + (one ? "" : "such as ") + text + ") " +
+               (one ? "is" : "are") +
+               (csv ? " written in double quotes, with which this program reads " + std::string(one ? "it" : "them") +
+                          " as text."
+                    : " written after an apostrophe, with which this program reads " +
+                          std::string(one ? "it" : "them") + " as text.");
+  }
   const char* caption = English() ? "File saved" : "Datei gespeichert";
+  if (check.Any()) {
+    german +=
+        "\n\nZurückgelesen hielte die Datei das Blatt nicht, wie es ist: " + workbook::TextSaveReason(check, false) +
+        ".";
+    english +=
+        "\n\nRead back, the file would not hold the sheet as it is: " + workbook::TextSaveReason(check, true) + ".";
+  }
   if (only.Any()) {
-    german += ".\n\nNur die Arbeitsmappe enthält " + workbook::WorkbookOnlyList(only, false) + ".";
+    german += "\n\nNur die Arbeitsmappe enthält " + workbook::WorkbookOnlyList(only, false) + ".";
     english += "\n\nOnly the workbook holds " + workbook::WorkbookOnlyList(only, true) + ".";
+  }
+  if (check.Any() || only.Any()) {
     caption = English() ? "File was not saved completely" : "Datei nicht vollständig gespeichert";
   }
   ShowMessage(german, english, MessageIcon::Information, MessageButtons::Ok, caption);
@@ -372,9 +408,10 @@ std::string SaveAsStart(const TWorkbookDocument& doc) {
 // document then is. Over the document's own file the write is proven
 // first, unless the workbook is as the program last wrote it: where the
 // file would not give back what it held, the message says why, the file
-// stays, and Save as follows. A new text file is written only in a form
-// that reads back as the sheet; where the text cannot carry it, the
-// message says why and Save as of a workbook follows. A file that may not
+// stays, and Save as follows. A new text file is written whatever its
+// cells hold; the note after it names what another reader would read
+// otherwise, and the document stays unsaved where the file does not hold
+// the sheet. A file that may not
 // or could not be written is told with its cause (`lead`) and Save as
 // follows; a sheet a text cannot hold is told alone.
 bool SaveOverFile(TWorkbookDocument& doc, const std::string& name, workbook::TSaveForm form,
@@ -393,24 +430,18 @@ bool SaveOverFile(TWorkbookDocument& doc, const std::string& name, workbook::TSa
   const bool text = form == workbook::TSaveForm::Text;
   switch (outcome.Result) {
     case workbook::TSaveOverResult::Written:
-      TakeWritten(doc, name, outcome.Written, !outcome.LeftOut.Any());
+      // A text that would not read back as the sheet leaves the document unsaved.
+      TakeWritten(doc, name, outcome.Written, !outcome.LeftOut.Any() && !outcome.TextCheck.Any());
       if (chosen) {
         if (!dialect.Quoting) doc.FileType = workbook::kFileTypeText;
         SetCaptionAndRecent(doc, name);
       }
-      if (text) ShowOnlyActiveSheet(dialect.Quoting, outcome.LeftOut);
+      if (text) ShowTextWritten(dialect.Quoting, outcome.LeftOut, outcome.TextCheck);
       return true;
     case workbook::TSaveOverResult::NotGivenBack:
-      if (request.OwnFile) {
-        ShowNotWrittenOver(name, {outcome.WhyGerman, outcome.WhyEnglish});
-        return SaveAsNewName(doc);
-      }
-      ShowMessage("Die Datei " + name + " würde nicht so zurückgelesen, wie das Tabellenblatt sie hält: " +
-                      outcome.WhyGerman + ". „Speichern unter“ schlägt deshalb eine Arbeitsmappe vor.",
-                  "The file " + name + " would not read back as the sheet holds it: " + outcome.WhyEnglish +
-                      ". \"Save as\" therefore proposes a workbook.",
-                  MessageIcon::Information, MessageButtons::Ok, English() ? "Save as" : "Speichern unter");
-      return SaveAs(doc, SaveAsStart(doc));
+      // Only a save over the document's own file is proven.
+      ShowNotWrittenOver(name, {outcome.WhyGerman, outcome.WhyEnglish});
+      return SaveAsNewName(doc);
     case workbook::TSaveOverResult::LongTextsKept:
       return false;
     case workbook::TSaveOverResult::ChangedKept:
@@ -633,9 +664,9 @@ bool ExportGridCsv(const TWorkbookDocument& doc, const tmystringgrid& grid, std:
     }
     out += "\r\n";
   }
-  // Windows-1252 where it holds every character, else UTF-8 with its
-  // byte-order mark: never a character lost.
-  const std::string bytes = TextFileBytes(out);
+  // ASCII, or UTF-8 with its byte-order mark, which other programs open as
+  // it is: never a character lost.
+  const std::string bytes = ExportTextBytes(out);
   const std::optional<std::string> written = SaveUnderChosenName(
       ProposedName(doc, ".CSV"), [](const std::string& from) { return AskSaveName(kExportGridQuestion, from, "csv"); },
       [&](const std::string& name, TWriteError& error) {

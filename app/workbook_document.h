@@ -100,7 +100,11 @@ bool SaveWorkbookAs(TWorkbookDocument& doc);
 // The current sheet as text or csv; a name chosen without an extension
 // gets ".txt" or ".csv". A sheet read from a text file of that kind is
 // written in that file's form; what was written is the form a later Save
-// keeps. Over the document's own file as Save does.
+// keeps. Over the document's own file as Save does; a new file is written
+// whatever the cells hold, and the note after it says what another reader
+// should know (dates year first, texts marked as texts, what would read
+// back otherwise, what only the workbook holds), the document staying
+// unsaved where the file does not hold the sheet.
 bool SaveSheetAsText(TWorkbookDocument& doc);
 bool SaveSheetAsCsv(TWorkbookDocument& doc);
 
@@ -109,9 +113,8 @@ bool SaveSheetAsCsv(TWorkbookDocument& doc);
 // a name without an extension gets ".csv", another extension than ".csv"
 // or ".CSV" is refused. Rows 1.. and columns 1.. of the
 // grid, every field followed by ";" (quoted when it holds ";", a double
-// quote or a line break), in Windows-1252, or in UTF-8 led by its
-// byte-order mark when a text needs a character Windows-1252 lacks
-// (TextFileBytes). After the write `caption` is
+// quote or a line break), in ASCII, or in UTF-8 led by its byte-order mark
+// where a text holds any other character (ExportTextBytes). After the write `caption` is
 // "Kandrevoltinex 4.6 [name]". False when cancelled or refused; a name
 // that cannot be written is told with its cause and the dialog comes
 // again.

@@ -7,7 +7,7 @@ build=${1:-build-release}
 program="${build}/bin/bench_write_cost"
 out=$(mktemp -d "${TMPDIR:-/tmp}/kvx-write-cost.XXXXXX")
 trap 'rm -rf "${out}"' EXIT
-for case in 'BM_SaveAsText' 'BM_AstorbConversion/1' 'BM_AstorbConversion/2' 'BM_MpcorbConversion'; do
+for case in 'BM_SaveAsText' 'BM_SaveComputedAsText' 'BM_AstorbConversion/1' 'BM_AstorbConversion/2' 'BM_MpcorbConversion'; do
   # Once outside callgrind, so that the input files exist.
   "${program}" --benchmark_filter="^${case}/" >/dev/null 2>&1
   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="${out}/counts" \

@@ -3,23 +3,32 @@
 // is counted): Save as text (SaveSheetText without a proof: the text
 // written, its file, and its form kept for the next save; the write inside
 // every Ctrl+S is the same) of a tab text of 100,000 lines of 10 numbers
-// with decimal commas, read from that file; 100,000 ASTORB records
-// converted to the own and to the HomePlanet format; 100,000 MPCORB lines
-// converted to the own format.
+// with decimal commas, read from that file; the same of a computed table
+// not read from any file (100,000 rows of a date text "dd.mm.yyyy" and 9
+// numbers formatted with 4 decimals on a German desktop: the dates leave
+// year first, the numbers as the writer formatted them); 100,000 ASTORB
+// records converted to the own and to the HomePlanet format; 100,000
+// MPCORB lines converted to the own format.
 //
 //   bench/write_cost.sh build-release      the counts, one line per case
 //
 // The program uses only calls that older trees have, so the same file
 // built against commit 3187d2b (before every text write was judged and the
-// conversions copied the catalogue's own column texts) gives the reference.
+// conversions copied the catalogue's own column texts) gives the reference:
+// each case's input is made by the case itself, the same in both trees.
 // Millions of instructions, Release build, g++ 12:
 //
 //   case                     3187d2b     now   now / 3187d2b
-//   Save as text               1,862   1,494   0.80
+//   Save as text (file)        1,862   1,519   0.82
+//   Save as text (computed)    3,602   3,628   1.01
 //   ASTORB -> own format         953     994   1.04
 //   ASTORB -> HomePlanet         921     942   1.02
 //   MPCORB -> own format       1,039   1,065   1.03
 //
+// The writer hands the check what it knows of each field it wrote: a
+// number it formatted with its decimal mark counts for that mark from
+// where the mark stands, a date it wrote year first or a text it marked is
+// not read again.
 // The text write judges an unchanged number written as its shortest text
 // from where its mark stands, and keeps it as its contents give it, never
 // writing it twice; a conversion copies a column text that is the very
@@ -43,6 +52,7 @@
 
 #include "bench/catalogue_lines.h"
 #include "catalogues/astorb_conversion.h"
+#include "platform/globals.h"
 #include "platform/number_text.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbook_files.h"
@@ -106,6 +116,40 @@ void BM_SaveAsText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveAsText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A computed table as the tables write it, not read from a file: 100,000
+// rows of a date text ("dd.mm.yyyy", the tables' default date form) and 9
+// numbers set with a number format of 4 decimals ("0,0000" on a German
+// desktop), saved as text to a new file.
+void BM_SaveComputedAsText(benchmark::State& state) {
+  kvx::IntlSeparators.Decimal = ',';
+  kvx::IntlSeparators.Thousands = '.';
+  kvx::IntlSeparators.Date = '.';
+  TWorkbook book(1);
+  for (int r = 1; r <= kLines; ++r) {
+    const int day = 1 + r % 28, month = 1 + r % 12, year = 1900 + r % 200;
+    std::string date = WholeNumberText(100 + day).substr(1);
+    date += '.';
+    date += WholeNumberText(100 + month).substr(1);
+    date += '.';
+    date += WholeNumberText(year);
+    book.SetText(r, 1, date);
+    for (int c = 2; c <= 10; ++c) book.SetNumber(r, c, r * 1.0001 + c * 37.123456789);
+  }
+  book.SetSelection(1, 2, kLines, 10);
+  book.SetNumberFormat("0,0000");
+  const std::string copy = (Folder() / "computed.txt").string();
+  const kvx::workbook::TTextDialect dialect = kvx::workbook::TabTextDialect(kvx::workbook::kFileTypeText);
+  std::string error;
+  for (auto _ : state) {
+    std::filesystem::remove(copy);
+    CALLGRIND_TOGGLE_COLLECT;
+    const bool saved = kvx::workbook::SaveSheetText(book, copy, dialect, error);
+    CALLGRIND_TOGGLE_COLLECT;
+    if (!saved) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_SaveComputedAsText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The catalogue in a folder of its own (the output is written beside it).
 template <class TLine>

@@ -9,6 +9,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/save_failure.h"
 #include "platform/text_encoding.h"
 
 namespace kvx {
@@ -64,6 +65,14 @@ TAsteroidDatabaseBuildResult BuildAsteroidDatabase(const TAsteroidDatabaseBuild&
   if (build.DestinationFolder.empty() || !fs::is_directory(build.DestinationFolder, ec)) {
     result.Error = std::string(ByLanguage("Das Zielverzeichnis ", "The destination folder ")) +
                    build.DestinationFolder + ByLanguage(" existiert nicht.", " does not exist.");
+    return result;
+  }
+  // A folder that takes no file is named once, before any work.
+  const std::string anyFile = (fs::path(build.DestinationFolder) / "new.eel").string();
+  TWriteError folder;
+  folder.Cause = WhyNotWritable(anyFile);
+  if (folder.Cause == TWriteFailure::FolderReadOnly) {
+    result.Error = WriteFailureSentence(anyFile, folder);
     return result;
   }
   std::vector<std::string> sources;

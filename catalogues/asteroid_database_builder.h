@@ -40,8 +40,10 @@ struct TAsteroidDatabaseBuildResult {
 using TDatabaseBuildProgress = std::function<void(int number, const std::string& path)>;
 
 // Builds the database. `stopRequested` is asked before each source; the
-// source in progress is always finished. Every file is written through a
-// temporary file and a rename.
+// source in progress is always finished. Every file is written on the road
+// of every file the user picks (WriteEelFile): a file that may not be
+// written (read-only) is skipped with its cause; a destination folder that
+// takes no file ends the run before any file, its cause in Error.
 TAsteroidDatabaseBuildResult BuildAsteroidDatabase(const TAsteroidDatabaseBuild& build,
                                                    const std::function<bool()>& stopRequested = {},
                                                    const TDatabaseBuildProgress& progress = {});

@@ -59,9 +59,7 @@ std::string SaveExtensionOf(const std::string& fileName) {
 }
 
 bool WriteElementFile(const std::string& fileName, const std::string& bytes, TOpenedFile* opened) {
-  static constexpr TSaveFailureLead kLead = {"Die Datei {} konnte nicht geschrieben werden.",
-                                             "The file {} could not be written."};
-  return SaveUserFile(fileName, bytes, kLead, opened);
+  return SaveUserFile(fileName, bytes, kFileWriteLead, opened);
 }
 
 std::string UpperExtension(const std::string& path) {

@@ -12,7 +12,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
-#include "platform/safe_file_write.h"
+#include "platform/save_failure.h"
 #include "platform/text_encoding.h"
 
 namespace kvx {
@@ -172,11 +172,8 @@ bool WriteEelFile(const std::string& path, const TEelHeader& header, const std::
     auto b = EncodeEelRecord(r);
     bytes.insert(bytes.end(), b.begin(), b.end());
   }
-  if (!WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-    ShowFileError("Die Datei " + path + " kann nicht geschrieben werden.", "The file " + path + " cannot be written.");
-    return false;
-  }
-  return true;
+  return SaveUserFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                      kFileWriteLead);
 }
 
 bool ReadEelFile(const std::string& path, TEelHeader& header, std::vector<TEelRecord>& records) {

@@ -63,9 +63,10 @@ TAsteroidElements EelElements(const TEelHeader& header, const TEelRecord& record
 // day.
 std::int32_t EelRecordIndex(std::int32_t fileSize, double jd, double step, double first);
 
-// Writes a database file (through a temporary file that then replaces the
-// target). False, with a message, when it cannot be written or there are no
-// records.
+// Writes a database file on the road of every file the user picks
+// (SaveUserFile): every name of a hard-linked file gets the new contents, a
+// read-only file or folder is refused with its cause and the old file kept.
+// False, with a message, when it cannot be written or there are no records.
 bool WriteEelFile(const std::string& path, const TEelHeader& header, const std::vector<TEelRecord>& records);
 // Reads a whole database file. False, with a message, when the file cannot
 // be read, is shorter than its header or holds no record; a trailing partial

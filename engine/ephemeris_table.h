@@ -75,7 +75,8 @@ class TKeplereph : public TKepler {
   // month in a field of 5. A value that is not finite leaves its field empty.
   virtual void exportzeile(std::ostream& out);
   // The export into a file, replacing it only when the whole text was
-  // written. False with `error` saying why.
+  // written, through the safe write of the user's files (every name of a
+  // hard-linked file sees the new text). False with `error` saying why.
   bool ExportRowsToFile(const std::string& path, std::string& error);
   // The Moon's extra block of row k (1-based in RowStore) into the sheet at
   // OutputRow, OutputColumn (advanced per cell); heading mode writes the

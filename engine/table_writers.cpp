@@ -652,7 +652,9 @@ bool TKeplereph::ExportRowsToFile(const std::string& path, std::string& error) {
     error = "The rows could not be turned into text.";
     return false;
   }
-  return WriteFileReplacing(path, text.str(), error);
+  const std::string bytes = text.str();
+  return WithErrorText(
+      error, [&](TWriteError& failure) { return WriteFileReplacing(path, bytes, failure, THardLinks::Keep); });
 }
 
 }  // namespace kvx

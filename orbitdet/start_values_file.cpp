@@ -212,9 +212,7 @@ bool WriteStartValuesFile(const std::string& path, const TIntegrationSetup& setu
         MessageIcon::Error);
     return false;
   }
-  static constexpr TSaveFailureLead kLead = {"Die Datei {} konnte nicht geschrieben werden.",
-                                             "The file {} could not be written."};
-  return SaveUserFile(path, StartValuesFileText(setup), kLead, read);
+  return SaveUserFile(path, StartValuesFileText(setup), kFileWriteLead, read);
 }
 
 void CopyStartToWorking(TIntegrationSetup& setup) {

@@ -13,6 +13,8 @@ const TSaveFailureLead kWorkbookSaveLead = {"Beim Speichern von {} ist ein Fehle
                                             "An Error occured while saving {}."};
 const TSaveFailureLead kTextSaveLead = {"Fehler beim Speichern von {}.", "An error occured while saving {}.",
                                         "Datei nicht gespeichert", "Error"};
+const TSaveFailureLead kFileWriteLead = {"Die Datei {} konnte nicht geschrieben werden.",
+                                         "The file {} could not be written."};
 
 namespace {
 
@@ -80,6 +82,12 @@ void ShowSaveFailure(const TSaveFailureLead& lead, const std::string& name, cons
   }
   ShowMessage(german, english, MessageIcon::Error, MessageButtons::Ok,
               LanguageEnglish != 0 ? lead.CaptionEnglish : lead.CaptionGerman);
+}
+
+std::string WriteFailureSentence(const std::string& name, const TWriteError& error) {
+  if (error.Cause == TWriteFailure::Refused) return error.Text;
+  const std::pair<std::string, std::string> sentences = CauseSentences(name, error);
+  return LanguageEnglish != 0 ? sentences.second : sentences.first;
 }
 
 std::optional<std::string> SaveUnderChosenName(std::string start, const TAskName& ask, const TWriteNamed& write,

@@ -36,6 +36,10 @@ extern const TSaveFailureLead kWorkbookSaveLead;
 // occured while saving <name>.", captioned "Datei nicht gespeichert" /
 // "Error".
 extern const TSaveFailureLead kTextSaveLead;
+// The files of the editors, the set-up dialogs and the tools: "Die Datei
+// <name> konnte nicht geschrieben werden." / "The file <name> could not be
+// written.".
+extern const TSaveFailureLead kFileWriteLead;
 
 // Shows that `name` was not written (error icon): the lead, the sentence
 // of `error`'s cause (a writer's refusal as its own text, on a line of its
@@ -44,6 +48,11 @@ extern const TSaveFailureLead kTextSaveLead;
 // and, with `anotherName`, that another name or place may be chosen (the
 // save dialog follows).
 void ShowSaveFailure(const TSaveFailureLead& lead, const std::string& name, const TWriteError& error, bool anotherName);
+
+// The sentence of ShowSaveFailure that names the cause of `error` for the
+// file `name`, in the interface language (a cause none names: the log text
+// in brackets; none at all: empty), for a tool that collects its failures.
+std::string WriteFailureSentence(const std::string& name, const TWriteError& error);
 
 // A save under a name the user chooses: `ask` gives the name, the dialog
 // starting at `start` (none: cancelled, or a name the dialog's own rules

@@ -137,6 +137,13 @@ std::string WithUtf8Mark(std::string_view utf8) {
 
 }  // namespace
 
+std::string ExportTextBytes(std::string_view utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(utf8);
+  }
+  return WithUtf8Mark(utf8);
+}
+
 std::string TextFileBytes(std::string_view utf8) {
   // Plain ASCII is the same in both encodings.
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {

@@ -25,6 +25,11 @@ std::string Utf8ToCp1252(std::string_view utf8);
 // a byte-order mark of UTF-8 or UTF-16 at the start); then the UTF-8 led by the UTF-8
 // byte-order mark, so that other programs can tell the encoding.
 std::string TextFileBytes(std::string_view utf8);
+// The bytes of a text file written for other programs to open as it is:
+// plain ASCII as it stands; any other text as UTF-8 led by its byte-order
+// mark, which spreadsheet programs and data tools take for UTF-8 with
+// their defaults (Windows-1252 they would read as another text, or refuse).
+std::string ExportTextBytes(std::string_view utf8);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).

@@ -7,7 +7,7 @@
 #include "core/name_tables.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
-#include "platform/safe_file_write.h"
+#include "platform/save_failure.h"
 #include "platform/text_encoding.h"
 
 namespace kvx {
@@ -215,7 +215,8 @@ DataFormatsFileProblem DecodeDataFormatsFile(std::string_view bytes, TDataFormat
   return DataFormatsFileProblem::None;
 }
 
-bool LoadDataFormatsFile(const std::string& path) {
+bool LoadDataFormatsFile(const std::string& path, TOpenedFile* seen) {
+  const TOpenedFile before = TOpenedFile::Seen(path);
   std::string bytes;
   std::string error;
   if (!ReadFileBytes(path, bytes, error)) {
@@ -227,6 +228,7 @@ bool LoadDataFormatsFile(const std::string& path) {
   switch (DecodeDataFormatsFile(bytes, formats, badSlot)) {
     case DataFormatsFileProblem::None:
       ApplyDataFormats(formats);
+      if (seen != nullptr) *seen = before;
       return true;
     case DataFormatsFileProblem::WrongHeader:
       ShowMessage("Dies ist keine Kandrevoltinex 4.6 Datei mit Datenformaten.",
@@ -250,12 +252,8 @@ bool LoadDataFormatsFile(const std::string& path) {
   return false;
 }
 
-bool SaveDataFormatsFile(const std::string& path) {
-  std::string error;
-  if (WriteFileReplacing(path, EncodeDataFormatsFile(CurrentDataFormats()), error)) return true;
-  ShowFileProblem("Die Datei " + path + " konnte nicht geschrieben werden.",
-                  "The file " + path + " could not be written (" + error + ").");
-  return false;
+bool SaveDataFormatsFile(const std::string& path, TOpenedFile* seen) {
+  return SaveUserFile(path, EncodeDataFormatsFile(CurrentDataFormats()), kFileWriteLead, seen);
 }
 
 }  // namespace kvx

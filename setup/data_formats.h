@@ -25,6 +25,8 @@
 
 namespace kvx {
 
+struct TOpenedFile;
+
 inline constexpr std::size_t kDataFormatsFileSize = 483;
 inline constexpr int kFormatGroupCount = 13;     // groups 0 .. 12 (13: no group)
 inline constexpr int kFilterCategoryCount = 12;  // 0 .. 10, 11 "no filter"
@@ -85,10 +87,15 @@ enum class DataFormatsFileProblem { None, WrongHeader, WrongSize, BadValue };
 DataFormatsFileProblem DecodeDataFormatsFile(std::string_view bytes, TDataFormats& formats, int& badSlot);
 
 // Reads a formats file into the live tables. On any problem shows its message
-// through the message seam, changes nothing and returns false.
-bool LoadDataFormatsFile(const std::string& path);
-// Writes the live tables through a temporary file and a rename; a failure is
-// reported through the message seam and keeps the old file.
-bool SaveDataFormatsFile(const std::string& path);
+// through the message seam, changes nothing and returns false. With `seen`,
+// the file as it was read is kept there (TOpenedFile).
+bool LoadDataFormatsFile(const std::string& path, TOpenedFile* seen = nullptr);
+// Writes the live tables on the road of every file the user picks
+// (SaveUserFile): every name of a hard-linked file gets the new contents, a
+// read-only file or folder is refused with its cause, a failure keeps the
+// old file and is told through the message seam. With `seen`, a file that
+// another program changed since it was read or written there is written
+// over only when the user says so.
+bool SaveDataFormatsFile(const std::string& path, TOpenedFile* seen = nullptr);
 
 }  // namespace kvx

@@ -6,7 +6,7 @@
 #include "core/binary_fields.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
-#include "platform/safe_file_write.h"
+#include "platform/save_failure.h"
 #include "platform/text_encoding.h"
 
 namespace kvx {
@@ -81,7 +81,8 @@ TableConfigFileProblem DecodeTableConfigFile(std::string_view bytes, TTableConfi
   return TableConfigFileProblem::None;
 }
 
-bool LoadTableConfigFile(const std::string& path, TTableConfigFile& file) {
+bool LoadTableConfigFile(const std::string& path, TTableConfigFile& file, TOpenedFile* seen) {
+  const TOpenedFile before = TOpenedFile::Seen(path);
   std::string bytes;
   std::string error;
   if (!ReadFileBytes(path, bytes, error)) {
@@ -90,6 +91,7 @@ bool LoadTableConfigFile(const std::string& path, TTableConfigFile& file) {
   }
   switch (DecodeTableConfigFile(bytes, file)) {
     case TableConfigFileProblem::None:
+      if (seen != nullptr) *seen = before;
       return true;
     case TableConfigFileProblem::WrongMagic:
       ShowMessage("Dies ist keine Kandrevoltinex 4.6 Tabellenkonfigurationsdatei!",
@@ -113,7 +115,7 @@ bool LoadTableConfigFile(const std::string& path, TTableConfigFile& file) {
   return false;
 }
 
-bool SaveTableConfigFile(const std::string& path, const TTableConfigFile& file) {
+bool SaveTableConfigFile(const std::string& path, const TTableConfigFile& file, TOpenedFile* seen) {
   // What the reader would refuse is not written.
   if (!EquinoxStorable(file.EquinoxYear)) {
     ShowBadEquinox(path);
@@ -123,11 +125,7 @@ bool SaveTableConfigFile(const std::string& path, const TTableConfigFile& file) 
     ShowDoesNotFitFormat(ColumnTitleRefusal(file.Record, slot), "*.etd", path);
     return false;
   }
-  std::string error;
-  if (WriteFileReplacing(path, EncodeTableConfigFile(file), error)) return true;
-  ShowFileProblem("Die Datei " + path + " konnte nicht geschrieben werden.",
-                  "The file " + path + " could not be written (" + error + ").");
-  return false;
+  return SaveUserFile(path, EncodeTableConfigFile(file), kFileWriteLead, seen);
 }
 
 }  // namespace kvx

@@ -21,6 +21,8 @@
 
 namespace kvx {
 
+struct TOpenedFile;
+
 inline constexpr std::size_t kTableConfigFileSize = 22713;
 
 struct TTableConfigFile {
@@ -52,14 +54,19 @@ TableConfigFileProblem DecodeTableConfigFile(std::string_view bytes, TTableConfi
 
 // Reads a whole ".etd" file into `file`. On any problem (missing, unreadable,
 // wrong magic, wrong size, bad equinox) shows its message through the message
-// seam, leaves `file` unchanged and returns false.
-bool LoadTableConfigFile(const std::string& path, TTableConfigFile& file);
+// seam, leaves `file` unchanged and returns false. With `seen`, the file as
+// it was read is kept there (TOpenedFile).
+bool LoadTableConfigFile(const std::string& path, TTableConfigFile& file, TOpenedFile* seen = nullptr);
 
-// Writes the file through a temporary file and a rename, so a failed save
-// keeps the old file; a failure is reported through the message seam. A
-// column title the file cannot hold (FirstTitleNotHeld) refuses the save
-// before anything is written, with a message naming the title; so does an
-// equinox the reader would refuse, with the reader's message.
-bool SaveTableConfigFile(const std::string& path, const TTableConfigFile& file);
+// Writes the file on the road of every file the user picks (SaveUserFile):
+// every name of a hard-linked file gets the new contents, a read-only file
+// or folder is refused with its cause, a failed save keeps the old file and
+// is told through the message seam. With `seen`, a file that another
+// program changed since it was read or written there is written over only
+// when the user says so. A column title the file cannot hold
+// (FirstTitleNotHeld) refuses the save before anything is written, with a
+// message naming the title; so does an equinox the reader would refuse,
+// with the reader's message.
+bool SaveTableConfigFile(const std::string& path, const TTableConfigFile& file, TOpenedFile* seen = nullptr);
 
 }  // namespace kvx

@@ -155,9 +155,7 @@ void Planetoidendatenbankerstellen1Click(TCommandHost& host) {
     if (table.TableKind != kDatabaseKind) break;  // cancelled or refused
     const std::string name = DatabaseFileName(objects.CurrentAsteroid.Name, used);
     const std::string path = (std::filesystem::path(folder) / (name + ".csv")).string();
-    static constexpr TSaveFailureLead kLead = {"Die Datei {} konnte nicht geschrieben werden.",
-                                               "The file {} could not be written."};
-    if (!SaveUserFile(path, SheetAsSeparatedText(host.Workbook(), separator), kLead)) break;
+    if (!SaveUserFile(path, SheetAsSeparatedText(host.Workbook(), separator), kFileWriteLead)) break;
     ++written;
     host.Window().setWindowTitle(QString::fromStdString(std::string(kMainWindowCaption) + " [" + name + "] "));
   }

@@ -213,8 +213,8 @@ void Optionen1Click(TCommandHost& host) {
 }
 
 void Datenformate1Click(TCommandHost& host) {
-  static std::string formats_file;
-  if (ShowDataFormatsDialog(formats_file, &host.Window()) == 1) {
+  TTableState& table = host.TableState();
+  if (ShowDataFormatsDialog(table.DataFormatsFile, &host.Window(), &table.DataFormatsFileSeen) == 1) {
     host.TableState().TableChanged = 1;
     host.Tables().ComputeWithoutKind();
   }

@@ -146,7 +146,7 @@ void Tabellenkonfigurieren1Click(TCommandHost& host) {
   // The planets' element columns exist while the VSOP82 library is present.
   const bool planetElements = host.TheoryState().Libraries.Vsop82 == 1;
   if (ShowTableConfigDialog(preview, equinox, period.TableConfig, table.RiseSetAsJulianDate, sidereal, planetElements,
-                            &host.Window()) != 1) {
+                            &host.Window(), &table.TableConfigFileSeen) != 1) {
     return;
   }
   table.TableConfigPreview = preview;
@@ -192,9 +192,9 @@ void LoadTableConfigurationClick(TCommandHost& host) {
   const std::optional<std::string> path = AskOpenFileName(request);
   if (!path) return;
   TTableConfigFile file;
-  if (!LoadTableConfigFile(*path, file)) return;  // its message shown, nothing changed
-  TEphemerisPeriodState& period = host.Period();
   TTableState& table = host.TableState();
+  if (!LoadTableConfigFile(*path, file, &table.TableConfigFileSeen)) return;  // its message shown, nothing changed
+  TEphemerisPeriodState& period = host.Period();
   period.TableConfig = file.Record;
   TitlesFollowLanguage(period.TableConfig, LanguageEnglish != 0);
   host.SetTableEquinox(EquinoxYearToCenturies(file.EquinoxYear));

@@ -185,9 +185,7 @@ void TMainform_astorb::Convert(const std::string& fileName) {
   settingsMenu_->setEnabled(true);
   if (!result.Done) {
     counter_->clear();
-    static constexpr TSaveFailureLead kLead = {"Die Datei {} konnte nicht geschrieben werden.",
-                                               "The file {} could not be written."};
-    ShowSaveFailure(kLead, result.Output, result.Error, false);
+    ShowSaveFailure(kFileWriteLead, result.Output, result.Error, false);
     return;
   }
   const std::string written = std::to_string(result.Written);

@@ -185,9 +185,7 @@ void TDatabaseTool::Button1Click() {
       break;
     case TPositionDatabaseOutcome::WriteFailed:
       status_->clear();
-      static constexpr TSaveFailureLead kLead = {"Die Datei {} konnte nicht geschrieben werden.",
-                                                 "The file {} could not be written."};
-      ShowSaveFailure(kLead, result.File, result.Error, false);
+      ShowSaveFailure(kFileWriteLead, result.File, result.Error, false);
       break;
   }
 }

@@ -4,14 +4,36 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/safe_file_write.h"
+
 namespace kvx {
+
+namespace {
+
+// The save dialog asks before an existing file is replaced, but not before
+// one the program may not write (read-only, in a read-only folder): the
+// save refuses it with its cause, which a question to replace it first
+// would contradict.
+class TSaveFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    setOption(QFileDialog::DontConfirmOverwrite,
+              !chosen.isEmpty() && WhyNotWritable(chosen.first().toStdString()) != TWriteFailure::None);
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
 
 std::optional<std::string> QtFileDialog::ChooseOpen(const FileDialogRequest& request) { return Run(request, false); }
 
 std::optional<std::string> QtFileDialog::ChooseSave(const FileDialogRequest& request) { return Run(request, true); }
 
 std::optional<std::string> QtFileDialog::Run(const FileDialogRequest& request, bool save) {
-  QFileDialog dialog(parent_, QString::fromStdString(request.title));
+  TSaveFileDialog dialog(parent_, QString::fromStdString(request.title));
   QStringList filters;
   for (const std::string& filter : request.filters) filters << QString::fromStdString(filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);

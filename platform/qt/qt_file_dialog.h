@@ -11,7 +11,8 @@ class QtFileDialog : public FileDialog {
  public:
   explicit QtFileDialog(QWidget* parent) : parent_(parent) {}
   std::optional<std::string> ChooseOpen(const FileDialogRequest& request) override;
-  // Asks before replacing an existing file.
+  // Asks before replacing an existing file, unless the file may not be
+  // written (WhyNotWritable): its save then tells why.
   std::optional<std::string> ChooseSave(const FileDialogRequest& request) override;
 
  private:

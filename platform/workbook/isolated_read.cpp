@@ -334,6 +334,7 @@ std::string EncodeWorkbookSnapshot(const TWorkbook& book) {
   w.Bytes() += kMagic;
   w.U32(static_cast<std::uint32_t>(book.StyleCount()));
   for (std::size_t i = 0; i < book.StyleCount(); ++i) PutStyle(w, book.Style(static_cast<std::uint32_t>(i)));
+  w.U32(book.FileDefaultStyle());
   w.U32(static_cast<std::uint32_t>(book.NumSheets()));
   w.I32(book.Sheet());
   for (int s = 1; s <= book.NumSheets(); ++s) {
@@ -435,12 +436,14 @@ bool DecodeWorkbookSnapshot(std::string_view bytes, TWorkbook& book) {
   std::vector<TCellStyle> styles;
   const std::uint32_t styleCount = r.Count(60);
   for (std::uint32_t i = 0; i < styleCount && r.Ok(); ++i) styles.push_back(GetStyle(r));
+  const std::uint32_t fileDefault = r.U32();
   const std::uint32_t sheetCount = r.Count(8);
   const int current = r.I32();
   if (!r.Ok() || styles.empty() || sheetCount < 1 || sheetCount > 255) return false;
   TWorkbook fresh(static_cast<int>(sheetCount));
   std::vector<std::uint32_t> styleOf;
   for (const TCellStyle& style : styles) styleOf.push_back(fresh.StyleIndex(style));
+  if (fileDefault < styleOf.size()) fresh.SetFileDefaultStyle(styleOf[fileDefault]);
   for (int s = 1; s <= static_cast<int>(sheetCount) && r.Ok(); ++s) {
     std::string name = r.Text();
     TSheetData& d = fresh.MutableSheetData(s);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "platform/ascii_case.h"
@@ -9,6 +11,7 @@
 #include "platform/text_encoding.h"
 #include "platform/workbook/cell_reference.h"
 #include "platform/workbook/formula_engine.h"
+#include "platform/workbook/text_dates.h"
 #include "platform/workbook/workbook.h"
 
 namespace kvx::workbook {
@@ -108,15 +111,25 @@ bool SameContent(const TCell* a, std::string_view aSheet, const TCell* b, std::s
   return true;
 }
 
+// A text that shows a date or a time, read back as a number of that value.
+bool ShownValueReadBack(const TCell* held, const TCell* read) {
+  if (held == nullptr || read == nullptr || held->Kind != TCellKind::Text || read->Kind != TCellKind::Number) {
+    return false;
+  }
+  const std::optional<TShownValue> value = ValueTheTextShows(held->Text);
+  return value && std::fabs(value->Serial - read->Number) <= 1e-9;
+}
+
 }  // namespace
 
 bool RowReadsOtherwise(const TWorkbook& book, int sheet, const TWorkbook& back, int backSheet, int row, bool shown,
-                       const std::string& prefix, TReadBack& found) {
+                       const std::string& prefix, TReadBack& found, bool textValues) {
   const TSheetData& held = book.SheetData(sheet);
   const TSheetData& read = back.SheetData(backSheet);
   const int cols = std::max(held.LastColForRow(row), read.LastColForRow(row));
   for (int c = 1; c <= cols; ++c) {
     const TCell* cell = held.CellAt(row, c);
+    if (textValues && ShownValueReadBack(cell, read.CellAt(row, c))) continue;
     if (SameContent(cell, held.Name, read.CellAt(row, c), read.Name) &&
         (!shown || cell == nullptr || cell->Kind == TCellKind::Formula ||
          book.TextOn(sheet, row, c, book.Locale()) == back.TextOn(backSheet, row, c, back.Locale()))) {
@@ -135,10 +148,10 @@ bool RowReadsOtherwise(const TWorkbook& book, int sheet, const TWorkbook& back, 
 }
 
 bool SheetReadsOtherwise(const TWorkbook& book, int sheet, const TWorkbook& back, int backSheet, bool shown,
-                         const std::string& prefix, TReadBack& found) {
+                         const std::string& prefix, TReadBack& found, bool textValues) {
   const int rows = std::max(book.SheetData(sheet).LastRow(), back.SheetData(backSheet).LastRow());
   for (int r = 1; r <= rows; ++r) {
-    if (RowReadsOtherwise(book, sheet, back, backSheet, r, shown, prefix, found)) return true;
+    if (RowReadsOtherwise(book, sheet, back, backSheet, r, shown, prefix, found, textValues)) return true;
   }
   return false;
 }

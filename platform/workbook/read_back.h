@@ -22,12 +22,14 @@ struct TReadBack {
 // Compares sheet `sheet` of `book` with sheet `backSheet` of `back`, row by
 // row: each cell's kind and its number, text or formula and, with `shown`,
 // what a cell other than a formula shows. True, with the first cell that
-// differs in `found`, when one does; `prefix` goes before its name.
+// differs in `found`, when one does; `prefix` goes before its name. With
+// `textValues` (a text file read back) a text that shows a date or a time
+// (ValueTheTextShows, text_dates.h) is held by a number of that very value.
 bool SheetReadsOtherwise(const TWorkbook& book, int sheet, const TWorkbook& back, int backSheet, bool shown,
-                         const std::string& prefix, TReadBack& found);
+                         const std::string& prefix, TReadBack& found, bool textValues = false);
 // The same for one row.
 bool RowReadsOtherwise(const TWorkbook& book, int sheet, const TWorkbook& back, int backSheet, int row, bool shown,
-                       const std::string& prefix, TReadBack& found);
+                       const std::string& prefix, TReadBack& found, bool textValues = false);
 
 // A cell's text in a reason: at most 40 characters, cut with "…".
 std::string ShownInReason(const std::string& text);

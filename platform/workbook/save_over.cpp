@@ -53,13 +53,17 @@ TSaveOverOutcome Write(TWorkbook& book, const TSaveOverRequest& request, bool te
   const bool prove = request.OwnFile && !request.UnchangedSinceWritten;
   TWriteError error;
   bool written = false;
+  TTextSaveCheck proof;
   if (request.Form == TSaveForm::Text) {
-    TTextSaveCheck proof;
     {
       BusyCursorScope busy;
       written = SaveSheetText(book, request.Path, request.Dialect, error, &proof, prove);
     }
-    if (proof.Any()) return NotGivenBack(TextSaveReason(proof, false), TextSaveReason(proof, true));
+    // A new file is written whatever its check finds; the document's own
+    // file only when proven.
+    if (prove && !written && proof.Any()) {
+      return NotGivenBack(TextSaveReason(proof, false), TextSaveReason(proof, true));
+    }
   } else {
     TReadBack found;
     {
@@ -73,7 +77,10 @@ TSaveOverOutcome Write(TWorkbook& book, const TSaveOverRequest& request, bool te
   TSaveOverOutcome outcome;
   outcome.Result = TSaveOverResult::Written;
   outcome.Written = SeeFile(request.Path);
-  if (request.Form == TSaveForm::Text) outcome.LeftOut = WorkbookOnly(book, book.Sheet());
+  if (request.Form == TSaveForm::Text) {
+    outcome.LeftOut = WorkbookOnly(book, book.Sheet());
+    outcome.TextCheck = std::move(proof);
+  }
   return outcome;
 }
 

@@ -227,6 +227,67 @@ std::string DateFieldFormat(const TDateField& field, const TFormatLocale& sessio
   return field.TimeParts == 0 ? date : date + (field.TimeParts == 3 ? " hh:mm:ss" : " hh:mm");
 }
 
+std::optional<TShownValue> ValueTheTextShows(std::string_view text) {
+  text = Trimmed(text);
+  if (text.empty() || !Digit(text[0])) return std::nullopt;
+  TShownValue shown;
+  // A time of day alone.
+  double days = 0.0;
+  if (text.find(' ') == std::string_view::npos && TimeOfDay(text, days, shown.TimeParts)) {
+    shown.Serial = days;
+    return shown;
+  }
+  // No separator counts for a two-digit year: such a year is no year of
+  // its own.
+  const std::optional<TDateField> field = DateFieldOf(text, 0);
+  if (!field) return std::nullopt;
+  std::optional<double> serial;
+  if (field->YearFirst || field->Separator == '.') {
+    serial = DateFieldSerial(*field, TShortDateOrder::DayMonthYear);
+  } else {
+    const auto dayFirst = DateFieldSerial(*field, TShortDateOrder::DayMonthYear);
+    const auto monthFirst = DateFieldSerial(*field, TShortDateOrder::MonthDayYear);
+    if (dayFirst && monthFirst && *dayFirst != *monthFirst) return std::nullopt;
+    serial = dayFirst ? dayFirst : monthFirst;
+  }
+  if (!serial) return std::nullopt;
+  shown.Serial = *serial;
+  shown.Date = true;
+  shown.TimeParts = field->TimeParts;
+  return shown;
+}
+
+std::string YearFirstDateText(double serial, bool withTime) {
+  if (!std::isfinite(serial)) return {};
+  double day = std::floor(serial);
+  long long seconds = 0;
+  if (withTime) {
+    seconds = std::llround((serial - day) * 86400.0);
+    if (seconds >= 86400) {
+      day += 1.0;
+      seconds -= 86400;
+    }
+  }
+  int year = 0, month = 0, dayOfMonth = 0;
+  if (day < DateSerial(1, 1, 1) || day > DateSerial(9999, 12, 31)) return {};
+  SerialToDate(day, year, month, dayOfMonth);
+  // Digits placed into a buffer: the tables write many.
+  char text[20] = "0000-00-00 00:00:00";
+  const auto put = [&text](std::size_t at, int value, int digits) {
+    for (int k = digits - 1; k >= 0; --k, value /= 10)
+      text[at + static_cast<std::size_t>(k)] = static_cast<char>('0' + value % 10);
+  };
+  put(0, year, 4);
+  put(5, month, 2);
+  put(8, dayOfMonth, 2);
+  if (!withTime) return std::string(text, 10);
+  const int s = static_cast<int>(seconds);
+  put(11, s / 3600, 2);
+  put(14, s / 60 % 60, 2);
+  put(17, s % 60, 2);
+  return std::string(text, 19);
+}
+
 std::string InDateForm(std::string text, double value, const TDateForm& form, char sessionSeparator) {
   if (form.Separator == 0 || text.empty() || !Digit(text.front()) || !std::isfinite(value)) return text;
   const std::size_t blank = text.find(' ');

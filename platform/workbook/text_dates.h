@@ -127,6 +127,28 @@ TDateReading DateReadingOf(const TDateEvidence& evidence, TShortDateOrder sessio
 // say).
 std::string DateNote(const TDateReading& reading);
 
+// The date or time a text shows where every desktop and every other
+// program reading it takes it for that very value: a date with a
+// four-digit year whose order no reader can take otherwise (year first;
+// with points, the day first, as the program's own "dd.mm.yyyy" and every
+// desktop that writes dates with points have it; with '/' or '-', day and
+// month that only one order makes a date, or that are the same), perhaps
+// with a time of day after a blank ("01.01.1895", "2026-12-11 10:30"); or
+// a time of day alone ("12:30", "12:30:15"). Serial as DateFieldSerial;
+// nothing for any other text ("7.5.", "11/12/2026", "01.01.26", "12").
+struct TShownValue {
+  double Serial = 0.0;
+  bool Date = false;  // a date, with the time of day where TimeParts > 0
+  int TimeParts = 0;  // 0 none, 2 hours and minutes, 3 with seconds
+};
+std::optional<TShownValue> ValueTheTextShows(std::string_view text);
+
+// A date (and its time of day, to the second) year first with '-':
+// "2026-12-11", "2026-12-11 10:30:00" with `withTime`; a time that rounds
+// to midnight starts the next day. Empty for a serial outside the years 1
+// to 9999.
+std::string YearFirstDateText(double serial, bool withTime);
+
 // The text `text` (what a cell whose value is the serial `value` shows or
 // is typed as) with its leading date written in `form` ("12/11/2026 10:30"
 // as "2026-12-11 10:30"): day and month with two digits, the year with

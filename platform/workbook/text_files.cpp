@@ -308,10 +308,17 @@ std::string TextReadNote(const std::string& path, const TTextSource& source, con
 // text, counted in `dates`; in tab text every other field as if typed (a
 // time, a formula in the syntax of the file's decimal mark), in a
 // comma-separated file a field as if typed when that makes it a number,
-// else its text. True when the cell's contents are known to give the
+// else its text; with `quotedText` (a field in quotes, TRecordsSeen) its
+// text. True when the cell's contents are known to give the
 // field back (a number written as its shortest text).
-bool EnterField(TWorkbook& book, int row, int col, std::string_view field, bool csv, const TFormatLocale& locale,
-                TNumberReading& numbers, TDateReading& dates) {
+bool EnterField(TWorkbook& book, int row, int col, std::string_view field, bool csv, bool quotedText,
+                const TFormatLocale& locale, TNumberReading& numbers, TDateReading& dates) {
+  // A field in quotes of a file whose other fields are not all in quotes
+  // is a text, as the program writes one that would read as a number.
+  if (quotedText) {
+    book.SetText(row, col, field);
+    return false;
+  }
   if (const auto number = FieldNumber(field, locale.Decimal, numbers.Blanks)) {
     if (number->Percent) {
       book.SetEntry(row, col, NumberEntry(field, *number, locale.Decimal), locale.Decimal);
@@ -357,20 +364,40 @@ struct TRecordsSeen {
   std::size_t Lines = 0;
   TNumberReading Numbers;
   TDateReading Dates;
+  // Some field stands outside quotes: quotes mark texts (a file of nothing
+  // but quoted fields marks nothing with them).
+  bool QuotesMarkTexts = false;
 };
 
+// A field in quotes it does not need (no separator, quote or line break
+// inside): the quotes mark a text, where the file's other fields show it.
+bool QuotesOfText(const TTextField& field, char separator) {
+  return field.Quoted && field.Unquoted.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos;
+}
+
 template <class TWalk>
-TRecordsSeen SeeRecords(TWalk&& walk, const TFormatLocale& session) {
+TRecordsSeen SeeRecords(TWalk&& walk, const TFormatLocale& session, char separator) {
   TRecordsSeen seen;
-  TNumberEvidence evidence;
-  TDateEvidence dates(session.Date);
+  TNumberEvidence evidence, quotedEvidence;
+  TDateEvidence dates(session.Date), quotedDates(session.Date);
   walk([&](const TTextRecord& record) {
     if (seen.Lines++ >= static_cast<std::size_t>(kMaxRows)) return;
     for (const TTextField& field : record.Fields) {
+      // The fields in quotes count apart: they are texts where quotes mark them.
+      if (QuotesOfText(field, separator)) {
+        quotedEvidence.Add(field.Value());
+        quotedDates.Add(field.Value());
+        continue;
+      }
+      seen.QuotesMarkTexts = seen.QuotesMarkTexts || !field.Raw.empty();
       evidence.Add(field.Value());
       dates.Add(field.Value());
     }
   });
+  if (!seen.QuotesMarkTexts) {
+    evidence = quotedEvidence;
+    dates = quotedDates;
+  }
   seen.Dates = DateReadingOf(dates, session.DateOrder, session.Date);
   seen.Numbers.Decimal = evidence.Decimal(session.Decimal);
   seen.Numbers.Blanks = evidence.BlankGroups();
@@ -420,7 +447,7 @@ template <class TWalk>
 std::string EnterRecords(TWorkbook& book, const std::string& path, TWalk&& walk, const TDecodedText& decoded,
                          char separator, bool csv, bool keepTexts = true, const TRecordsSeen* decided = nullptr) {
   TFormatLocale locale = book.Locale();
-  TRecordsSeen seen = decided != nullptr ? *decided : SeeRecords(walk, locale);
+  TRecordsSeen seen = decided != nullptr ? *decided : SeeRecords(walk, locale, separator);
   TNumberReading& numbers = seen.Numbers;
   const std::size_t expected = std::min<std::size_t>(seen.Lines, kMaxRows);
   const std::size_t rows = decided != nullptr ? kMaxRows : expected;
@@ -450,7 +477,8 @@ std::string EnterRecords(TWorkbook& book, const std::string& path, TWalk&& walk,
       auto& cells = data.Rows[r];
       if (cells.capacity() < fields) cells.reserve(fields);
       const bool given =
-          EnterField(book, static_cast<int>(r) + 1, static_cast<int>(c) + 1, value, csv, locale, numbers, seen.Dates);
+          EnterField(book, static_cast<int>(r) + 1, static_cast<int>(c) + 1, value, csv,
+                     seen.QuotesMarkTexts && QuotesOfText(field, separator), locale, numbers, seen.Dates);
       if (field.Raw.empty() || !keepTexts) continue;
       if (cells.size() <= c) cells.resize(c + 1);
       source.Keep(cells[c], field.Raw, given && !field.Quoted);
@@ -490,11 +518,18 @@ bool ReadTabText(TWorkbook& book, const std::string& path, std::string& error, s
 
 // The bytes of the sheet's text `written`, unless its file would not open
 // again as text (zero characters in a run or in bulk read as binary data):
-// then `error` names the first cell with a zero character. `inForm` tells
-// whether the bytes are in the workbook's text form.
-bool SheetTextBytes(const TWrittenText& written, const TWorkbook& book, std::string& bytes, bool& inForm,
+// then `error` names the first cell with a zero character. A text in the
+// form of the file it came from (`keeps`) keeps its encoding where it can;
+// a new one is ASCII, or UTF-8 led by its byte-order mark (ExportTextBytes).
+// `inForm` tells whether the bytes are in the workbook's text form.
+bool SheetTextBytes(const TWrittenText& written, const TWorkbook& book, bool keeps, std::string& bytes, bool& inForm,
                     TWriteError& error) {
-  inForm = TextFileBytesInForm(written.Text, book.TextForm(), bytes);
+  if (keeps) {
+    inForm = TextFileBytesInForm(written.Text, book.TextForm(), bytes);
+  } else {
+    bytes = ExportTextBytes(written.Text);
+    inForm = false;
+  }
   if (!NotTextReason(bytes).empty()) {
     return error.Fail(TWriteFailure::Refused,
                       TextSaveRefusal(CellName(std::max(written.ZeroRow, 1), std::max(written.ZeroCol, 1))));
@@ -502,28 +537,12 @@ bool SheetTextBytes(const TWrittenText& written, const TWorkbook& book, std::str
   return true;
 }
 
-// Why a text is not written, as `error` (interface language): it would not
-// read back as the sheet holds it.
-bool NotReadBackAsHeld(const TTextSaveCheck& check, std::string& error) {
-  const bool english = LanguageEnglish != 0;
-  error = (english ? "The file would not read back as the sheet holds it: "
-                   : "Die Datei würde nicht so zurückgelesen, wie das Tabellenblatt sie hält: ") +
-          TextSaveReason(check, english) +
-          (english ? ". The file was not saved." : ". Die Datei wurde nicht gespeichert.");
-  return false;
-}
-
 bool WriteSheetText(const TWorkbook& book, const TTextDialect& dialect, const std::string& path, std::string& error) {
   const TCheckedText text = WriteCheckedText(book, dialect, false);
   std::string bytes;
   bool inForm = false;
   return WithErrorText(error, [&](TWriteError& failure) {
-    if (!SheetTextBytes(text.Written, book, bytes, inForm, failure)) return false;
-    if (text.Check.Any()) {
-      std::string reason;
-      NotReadBackAsHeld(text.Check, reason);
-      return failure.Fail(TWriteFailure::Refused, reason);
-    }
+    if (!SheetTextBytes(text.Written, book, text.Writer.KeepsFileForm(), bytes, inForm, failure)) return false;
     return WriteFileReplacing(path, bytes, failure, THardLinks::Keep);
   });
 }
@@ -532,7 +551,9 @@ bool WriteSheetText(const TWorkbook& book, const TTextDialect& dialect, const st
 // (in this session) whose `written` text the check judged, with the decimal
 // mark the check found the reader decides (that of `writer`), and names in
 // `check` the first cell, row by row, that reads otherwise than the book's
-// current sheet holds it (a text holds values, not how they are shown).
+// current sheet holds it (a text holds values, not how they are shown; a
+// text cell that shows a date or a time holds it when it reads back as that
+// very value).
 // False with `error` when the file cannot be read.
 bool ReadBackText(const TWorkbook& book, const std::string& path, const TTextDialect& dialect,
                   const TTextSheetWriter& writer, const TWrittenText& written, TTextSaveCheck& check,
@@ -556,8 +577,9 @@ bool ReadBackText(const TWorkbook& book, const std::string& path, const TTextDia
   decided.Numbers.Decimal = writer.Locale().Decimal == ',' ? ',' : '.';
   decided.Numbers.Blanks = check.BlankGroups;
   decided.Dates.Form = check.Dates;
+  decided.QuotesMarkTexts = check.QuotedTexts;
   EnterRecords(back, path, walk, decoded, separator, dialect.Quoting, false, &decided);
-  SheetReadsOtherwise(book, book.Sheet(), back, 1, false, std::string(), check.ReadBack);
+  SheetReadsOtherwise(book, book.Sheet(), back, 1, false, std::string(), check.ReadBack, true);
   return true;
 }
 
@@ -664,22 +686,16 @@ bool SaveSheetText(TWorkbook& book, const std::string& path, const TTextDialect&
   const TWrittenText& written = text.Written;
   std::string bytes;
   bool inForm = false;
-  if (!SheetTextBytes(written, book, bytes, inForm, error)) return false;
-  if (text.Check.Any()) {
-    if (proof == nullptr) {
-      std::string reason;
-      NotReadBackAsHeld(text.Check, reason);
-      return error.Fail(TWriteFailure::Refused, reason);
-    }
-    *proof = text.Check;
-    return false;
-  }
+  if (!SheetTextBytes(written, book, writer.KeepsFileForm(), bytes, inForm, error)) return false;
+  if (proof != nullptr) *proof = text.Check;
   if (!overFile) {
+    // A file the user chose to write is written; the check tells what it
+    // does not hold.
     if (!WriteFileReplacing(path, bytes, error, THardLinks::Keep)) return false;
   } else {
     // The file is replaced only when the text written gives back all the
     // file held and, read back as its reader reads it, every cell.
-    *proof = text.Check;
+    if (text.Check.Any()) return false;
     const std::string temporary = WriteTemporaryBeside(path, bytes, error);
     if (temporary.empty()) return false;
     std::error_code ignored;

@@ -22,24 +22,88 @@ bool NumericValue(const TCell& cell) {
   return cell.Kind == TCellKind::Number || (cell.Kind == TCellKind::Formula && cell.Result == TFormulaResult::Number);
 }
 
-// The text a field reads back as, entered as the readers enter a field of a
-// file whose separators are `locale`'s: none when it reads as a number, a
-// date, a formula or empty. A number only with the other decimal mark stays
-// its text; a date field (text_dates.h) is taken for a date when it is one
-// in either order, which the file decides; in a comma-separated file a
-// field is typed only where that makes it a number.
-std::optional<std::string> FieldReadText(std::string_view field, const TFormatLocale& locale, bool csv) {
-  if (FieldNumber(field, locale.Decimal, true)) return std::nullopt;
-  if (FieldNumber(field, GroupingMark(locale.Decimal), true)) return std::string(field);
-  if (const auto date = DateFieldOf(field, locale.Date)) {
-    const bool either = DateFieldSerial(*date, TShortDateOrder::DayMonthYear).has_value() ||
-                        DateFieldSerial(*date, TShortDateOrder::MonthDayYear).has_value();
-    return either ? std::nullopt : std::optional(std::string(field));
+// The separators and date orders of the desktops whose typed forms a text
+// written for other programs is judged under: decimal mark, grouping mark,
+// date separator, time separator, English names, short date order.
+constexpr TShortDateOrder kDayFirst = TShortDateOrder::DayMonthYear;
+constexpr TShortDateOrder kMonthFirst = TShortDateOrder::MonthDayYear;
+constexpr TShortDateOrder kYearFirst = TShortDateOrder::YearMonthDay;
+const TFormatLocale kDesktopForms[] = {
+    {',', '.', '.', ':', false, kDayFirst},   // German, Russian
+    {'.', '\'', '.', ':', false, kDayFirst},  // Swiss
+    {',', ' ', '/', ':', false, kDayFirst},   // French
+    {',', ' ', '-', ':', false, kYearFirst},  // Swedish
+    {',', '.', '-', ':', false, kDayFirst},   // Dutch
+    {'.', ',', '/', ':', true, kMonthFirst},  // US
+    {'.', ',', '/', ':', true, kDayFirst},    // British, Indian
+    {'.', ',', '/', ':', true, kYearFirst},   // Japanese
+    {'.', ',', '-', ':', true, kMonthFirst},
+};
+
+// How a text cell reads back when written as it stands.
+enum class TTextReading : std::uint8_t {
+  Itself,      // as the same text, on every desktop
+  ShownValue,  // as the date or time it shows (ValueTheTextShows)
+  OtherValue,  // on some desktop as a number, another date, a formula or another text
+};
+
+// The characters a number, date or time typed on some desktop is made of
+// (the grouping no-break spaces and the typographic apostrophe are bytes
+// above 0x7F): a text with any other character reads as itself.
+bool OnlyNumberOrDateCharacters(std::string_view text) {
+  for (const char ch : text) {
+    if ((ch >= '0' && ch <= '9') || static_cast<unsigned char>(ch) >= 0x80) continue;
+    if (std::string_view("+-.,/:' %eE").find(ch) == std::string_view::npos) return false;
   }
-  const TTypedEntry entry = ParseTypedEntry(field, locale);
-  if (csv) return entry.Kind == TTypedEntry::TKind::Number ? std::nullopt : std::optional(std::string(field));
-  if (entry.Kind != TTypedEntry::TKind::Text) return std::nullopt;
-  return entry.Text;
+  return true;
+}
+
+TTextReading HowTextReads(std::string_view text, const TFormatLocale& writer) {
+  if (text.empty()) return TTextReading::Itself;
+  // A formula, and a text led by the apostrophe the readers drop.
+  if (text[0] == '\'' || (text[0] == '=' && text.size() > 1 && text[1] != '=')) return TTextReading::OtherValue;
+  if (text.find_first_of("0123456789") == std::string_view::npos || !OnlyNumberOrDateCharacters(text)) {
+    return TTextReading::Itself;
+  }
+  if (ValueTheTextShows(text)) return TTextReading::ShownValue;
+  if (FieldNumber(text, '.', true) || FieldNumber(text, ',', true)) return TTextReading::OtherValue;
+  for (const char separator : {'.', '/', '-'}) {
+    if (DateFieldOf(text, separator)) return TTextReading::OtherValue;
+  }
+  if (ParseTypedEntry(text, writer).Kind != TTypedEntry::TKind::Text) return TTextReading::OtherValue;
+  for (const TFormatLocale& desktop : kDesktopForms) {
+    if (ParseTypedEntry(text, desktop).Kind != TTypedEntry::TKind::Text) return TTextReading::OtherValue;
+  }
+  return TTextReading::Itself;
+}
+
+// A number as the writer formats it: digits, a leading sign, one decimal
+// mark `decimal` at most.
+bool PlainNumberText(std::string_view text, char decimal) {
+  if (text.empty()) return false;
+  bool mark = false, digit = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch >= '0' && ch <= '9') {
+      digit = true;
+    } else if (ch == decimal && !mark) {
+      mark = true;
+    } else if (!(ch == '-' && i == 0)) {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// A text in double quotes, its quotes doubled.
+std::string QuotedText(const std::string& text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
+  return out;
 }
 
 }  // namespace
@@ -57,8 +121,7 @@ std::string SeparatedField(const std::string& text, char separator) {
 
 // ------------------------------------------------------------------ writer
 
-TTextSheetWriter::TTextSheetWriter(const TWorkbook& book, int sheet, const TTextDialect& dialect, char decimal,
-                                   const TDateForm* dates)
+TTextSheetWriter::TTextSheetWriter(const TWorkbook& book, int sheet, const TTextDialect& dialect, char decimal)
     : book_(book),
       sheet_(sheet),
       data_(book.SheetData(sheet)),
@@ -73,13 +136,22 @@ TTextSheetWriter::TTextSheetWriter(const TWorkbook& book, int sheet, const TText
     locale_.Decimal = keeps_ ? source_.Decimal : decimal;
     locale_.Thousands = GroupingMark(locale_.Decimal);
   }
-  if (keeps_) {
-    // A file without dates of its own takes its first ones in the form
-    // every desktop reads alike.
-    dates_ = source_.Dates.Separator != 0 ? source_.Dates : kYearFirstDates;
-  } else if (dates != nullptr) {
-    dates_ = *dates;
+  // A new comma-separated file whose separator is the decimal mark takes
+  // the other mark: a number in quotes would read as a text.
+  if (!keeps_ && dialect.Quoting && locale_.Decimal == dialect.Separator) {
+    locale_.Decimal = GroupingMark(locale_.Decimal);
+    locale_.Thousands = GroupingMark(locale_.Decimal);
   }
+  // A file without dates of its own, and a new file, take them in the
+  // form every desktop reads alike.
+  dates_ = keeps_ && source_.Dates.Separator != 0 ? source_.Dates : kYearFirstDates;
+}
+
+TFormatClass TTextSheetWriter::Shown(const TCell& cell) const {
+  if (shownByStyle_.size() <= cell.Style) shownByStyle_.resize(book_.StyleCount(), 0);
+  signed char& known = shownByStyle_[cell.Style];
+  if (known == 0) known = static_cast<signed char>(ClassifyFormat(book_.Style(cell.Style).NumberFormat)) + 1;
+  return static_cast<TFormatClass>(known - 1);
 }
 
 int TTextSheetWriter::Rows() const {
@@ -104,25 +176,42 @@ std::string TTextSheetWriter::CellText(int row, int col, TWrittenField& field) c
     return std::string(own);
   }
   if (cell->Kind == TCellKind::Empty) return {};
+  const bool numeric = NumericValue(*cell);
   if (dialect_.Quoting) {
-    std::string entry = book_.EntryOn(sheet_, row, col, locale_);
-    if (NumericValue(*cell)) entry = NumberField(std::move(entry), *cell);
-    return SeparatedField(entry, dialect_.Separator);
+    // The entry of a number (a formula's value too), unformatted.
+    if (numeric) {
+      std::string entry = EntryTextForNumber(cell->Number, book_.Style(cell->Style).NumberFormat, locale_);
+      return SeparatedField(NumberField(std::move(entry), *cell, field), dialect_.Separator);
+    }
+    return TextField(cell->Text, field);
   }
   // The shortest text that reads back as the same number.
-  if (dialect_.ValuesOnly && NumericValue(*cell)) return EntryTextForNumber(cell->Number, std::string_view(), locale_);
+  if (dialect_.ValuesOnly && numeric) {
+    std::string entry = EntryTextForNumber(cell->Number, std::string_view(), locale_);
+    field.PlainNumber = PlainNumberText(entry, locale_.Decimal);
+    return entry;
+  }
   // A file that held formulas as their text keeps a changed one so too.
   if (keeps_ && cell->Kind == TCellKind::Formula) return book_.EntryOn(sheet_, row, col, locale_);
-  if (NumericValue(*cell)) return NumberField(book_.TextOn(sheet_, row, col, locale_), *cell);
-  return TextField(book_.TextOn(sheet_, row, col, locale_));
+  if (numeric) return NumberField(book_.TextOn(sheet_, row, col, locale_), *cell, field);
+  return TextField(book_.TextOn(sheet_, row, col, locale_), field);
 }
 
-std::string TTextSheetWriter::NumberField(std::string text, const TCell& cell) const {
-  if (dates_.Separator != 0) text = InDateForm(std::move(text), cell.Number, dates_, locale_.Date);
-  if (locale_.Thousands != ' ' || text.find(' ') == std::string::npos) return text;
-  // A date's or a time's blanks stand between its parts.
-  const TFormatClass shown = ClassifyFormat(book_.Style(cell.Style).NumberFormat);
-  if (shown == TFormatClass::Date || shown == TFormatClass::Time || shown == TFormatClass::DateTime) return text;
+std::string TTextSheetWriter::NumberField(std::string text, const TCell& cell, TWrittenField& field) const {
+  const TFormatClass shown = Shown(cell);
+  if (shown == TFormatClass::Date || shown == TFormatClass::DateTime) {
+    // A new file's dates year first, to the second where they show a time.
+    std::string date = keeps_ ? InDateForm(text, cell.Number, dates_, locale_.Date)
+                              : YearFirstDateText(cell.Number, shown == TFormatClass::DateTime);
+    if (date.empty()) return text;
+    field.Date = date != text || keeps_;
+    return date;
+  }
+  if (shown == TFormatClass::Time) return text;
+  if (locale_.Thousands != ' ' || text.find(' ') == std::string::npos) {
+    field.PlainNumber = PlainNumberText(text, locale_.Decimal);
+    return text;
+  }
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const bool grouping = text[i] == ' ' && i > 0 && i + 1 < text.size() && text[i - 1] >= '0' && text[i - 1] <= '9' &&
@@ -132,15 +221,27 @@ std::string TTextSheetWriter::NumberField(std::string text, const TCell& cell) c
   return out;
 }
 
-std::string TTextSheetWriter::TextField(std::string text) const {
-  // Marked where it would read otherwise, or tell the reader the file's
-  // decimal mark ("7,5" as a version beside numbers with points) or date
-  // order ("12/31/2026" beside day-first dates).
-  if (text.empty() || (!FieldNumber(text, '.', true) && !FieldNumber(text, ',', true) &&
-                       !DateFieldOf(text, locale_.Date) && FieldReadText(text, locale_, false) == text)) {
-    return text;
+std::string TTextSheetWriter::TextField(const std::string& text, TWrittenField& field) const {
+  std::string written;
+  switch (HowTextReads(text, locale_)) {
+    case TTextReading::Itself:
+      break;
+    case TTextReading::ShownValue: {
+      // A date shown reads back as that date: written in the file's date
+      // form, as the date cells are; a time as it stands.
+      const std::optional<TShownValue> value = ValueTheTextShows(text);
+      if (!value->Date) break;
+      written = keeps_ ? InDateForm(text, value->Serial, dates_, locale_.Date)
+                       : YearFirstDateText(value->Serial, value->TimeParts > 0);
+      if (written.empty()) break;
+      field.Date = true;
+      return dialect_.Quoting ? SeparatedField(written, dialect_.Separator) : written;
+    }
+    case TTextReading::OtherValue:
+      field.Marked = true;
+      return dialect_.Quoting ? QuotedText(text) : "'" + text;
   }
-  return "'" + text;
+  return dialect_.Quoting ? SeparatedField(text, dialect_.Separator) : text;
 }
 
 TLineEnd TTextSheetWriter::End(int row) const {
@@ -202,7 +303,12 @@ void CountDecimalChange(const TWrittenText& written, const TTextDialect& dialect
                         TTextSaveCheck& check) {
   check.DecimalTo = to;
   for (const TWrittenField& field : written.Fields) {
+    // A text in quotes it does not need reads as a text with either mark.
     const std::string value = FieldValue(written.Field(field), dialect);
+    if (check.QuotedTexts && written.Field(field).starts_with('"') &&
+        value.find_first_of(std::string{dialect.Separator, '"', '\r', '\n'}) == std::string::npos) {
+      continue;
+    }
     const auto before = FieldNumber(value, from, check.BlankGroups);
     const auto after = FieldNumber(value, to, check.BlankGroups);
     if (before.has_value() == after.has_value() && (!before || before->Number == after->Number)) continue;
@@ -260,9 +366,34 @@ void CountDateChanges(const TWorkbook& book, const TTextDialect& dialect, const 
   }
 }
 
+// What the reader decides from a file's fields, added as the judge walks
+// them: in a comma-separated file the fields in quotes apart, which count
+// only where every field stands in quotes (the quotes then mark nothing).
+struct TFileEvidence {
+  explicit TFileEvidence(char sessionSeparator) : dates(sessionSeparator), quotedDates(sessionSeparator) {}
+  TNumberEvidence numbers, quotedNumbers;
+  TDateEvidence dates, quotedDates;
+  bool anyUnquoted = false;
+
+  void Add(std::string_view written, const std::string& value, bool quoted) {
+    if (!quoted && !written.empty()) anyUnquoted = true;
+    (quoted ? quotedNumbers : numbers).Add(value);
+    (quoted ? quotedDates : dates).Add(value);
+  }
+  // After the walk: the evidence the reader goes by.
+  void Decide(bool csv) {
+    if (!csv || anyUnquoted) return;
+    numbers = quotedNumbers;
+    dates = quotedDates;
+  }
+};
+
 // Judges the text written field by field: what any text must carry to read
 // back as the sheet (CheckTextForm) and, with `overFile`, what of the file
-// the sheet was read from it would not give back.
+// the sheet was read from it would not give back. What the writer knows of
+// a field (TWrittenField) is taken as it is: a number it formatted counts
+// for its decimal mark from where the mark stands, a text it marked or a
+// date it wrote is not read again.
 TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, const TTextSheetWriter& writer,
                             const TWrittenText& written, bool overFile) {
   TTextSaveCheck check;
@@ -271,8 +402,9 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
   const std::vector<TTextLine>& lines = data.TextLines;
   const TFormatLocale& locale = writer.Locale();
   const std::string splitters{dialect.Separator, '\r', '\n'};
-  TNumberEvidence evidence;
-  TDateEvidence dates(book.Locale().Date);
+  TFileEvidence evidence(book.Locale().Date);
+  int quotedMarked = 0;
+  std::string quotedExample;
   const auto rows = static_cast<int>(written.Lines.size());
   for (int r = 1; r <= rows; ++r) {
     const TWrittenLine& line = written.Lines[static_cast<std::size_t>(r) - 1];
@@ -280,28 +412,35 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
     for (int c = 1; c <= static_cast<int>(line.Fields); ++c) {
       const TWrittenField& field = written.Fields[line.FirstField + static_cast<std::size_t>(c) - 1];
       const std::string_view text = written.Field(field);
-      if (field.ShortestNumber) {
-        // An unchanged number as its shortest text: its marks tell the
+      const bool quoted = dialect.Quoting && text.starts_with('"');
+      if ((field.ShortestNumber || field.PlainNumber) && !quoted) {
+        // A number as the writer or the file wrote it: its marks tell the
         // reader what they tell from its digits alone; it holds no date
-        // (one mark at most), no separator, and is the file's own.
-        evidence.AddShortest(text, locale.Decimal);
+        // (one mark at most) and no separator.
+        evidence.anyUnquoted = true;
+        evidence.numbers.AddShortest(text, locale.Decimal);
+        if (fileLine && !field.FromFile) JudgeFileCell(source, data.CellAt(r, c), text, false, check);
         continue;
       }
       const TCell* cell = data.CellAt(r, c);
       if (!field.FromFile && !dialect.Quoting && text.find_first_of(splitters) != std::string_view::npos) {
         ++check.SplitCells;
       }
-      // What the file's numbers would be read with, and a changed text
-      // that would read back otherwise.
+      // Quotes the field does not need mark a text.
       const std::string value = FieldValue(text, dialect);
-      evidence.Add(value);
-      dates.Add(value);
-      if (!field.FromFile && cell != nullptr && cell->Kind == TCellKind::Text) {
-        const std::string meant = dialect.Quoting ? cell->Text : book.TextOn(book.Sheet(), r, c, locale);
-        if (FieldReadText(value, locale, dialect.Quoting) != meant && check.NumberTexts++ == 0) {
+      const bool marking = quoted && value.find_first_of(splitters + '"') == std::string::npos;
+      if (field.Marked && cell != nullptr) {
+        const std::string& meant = cell->Text;
+        if (check.MarkedTexts++ == 0) check.MarkedText = meant;
+        if (marking) {
+          if (quotedMarked++ == 0) quotedExample = meant;
+        } else if (dialect.Quoting && check.NumberTexts++ == 0) {
+          // Quotes it needs for its separator mark nothing: it reads back as typed.
           check.NumberText = meant;
         }
       }
+      if (field.Date && !field.FromFile && check.DatesWritten++ == 0) check.DateWritten.assign(text);
+      evidence.Add(text, value, marking);
       if (fileLine) JudgeFileCell(source, cell, text, field.FromFile, check);
     }
     if (fileLine) {
@@ -310,14 +449,24 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
       if (line.End != had && !(had == TLineEnd::None && r < rows)) check.LineEnds = true;
     }
   }
+  evidence.Decide(dialect.Quoting);
+  check.QuotedTexts = dialect.Quoting && evidence.anyUnquoted;
+  // Texts in quotes in a file of nothing but quoted fields read as typed.
+  if (dialect.Quoting && !evidence.anyUnquoted && quotedMarked > 0) {
+    if (check.NumberTexts == 0) check.NumberText = quotedExample;
+    check.NumberTexts += quotedMarked;
+  }
   // Whether blanks group, before the decimal change is counted by it.
-  check.BlankGroups = evidence.BlankGroups();
+  check.BlankGroups = evidence.numbers.BlankGroups();
   const char mark = locale.Decimal == ',' ? ',' : '.';
-  if (const char next = evidence.Decimal(book.Locale().Decimal); next != mark) {
+  if (const char next = evidence.numbers.Decimal(book.Locale().Decimal); next != mark) {
     CountDecimalChange(written, dialect, mark, next, check);
   }
-  check.Dates = dates.Form(book.Locale().DateOrder);
-  if (check.Dates.Separator != 0) CountDateChanges(book, dialect, written, dates, !writer.KeepsFileForm(), check);
+  check.Dates = evidence.dates.Form(book.Locale().DateOrder);
+  // A new file's dates are year first, read alike everywhere.
+  if (writer.KeepsFileForm() && check.Dates.Separator != 0) {
+    CountDateChanges(book, dialect, written, evidence.dates, false, check);
+  }
   return check;
 }
 
@@ -362,24 +511,17 @@ TTextSaveCheck CheckTextForm(const TWorkbook& book, const TTextDialect& dialect,
 }
 
 TCheckedText WriteCheckedText(const TWorkbook& book, const TTextDialect& dialect, bool overFile) {
-  const auto checked = [&](char decimal, const TDateForm* dates) {
-    TCheckedText text{TTextSheetWriter(book, book.Sheet(), dialect, decimal, dates), {}, {}};
+  const auto checked = [&](char decimal) {
+    TCheckedText text{TTextSheetWriter(book, book.Sheet(), dialect, decimal), {}, {}};
     text.Written = text.Writer.Write();
     text.Check = overFile ? CheckTextSave(book, dialect, text.Writer, text.Written)
                           : CheckTextForm(book, dialect, text.Writer, text.Written);
     return text;
   };
-  // The dates as shown, or year first where some desktop would read them
-  // otherwise.
-  const auto withDates = [&](const TDateForm* dates) {
-    TCheckedText first = checked(0, dates);
-    if (first.Writer.KeepsFileForm() || !first.Check.Any()) return first;
-    TCheckedText other = checked(GroupingMark(first.Writer.Locale().Decimal), dates);
-    return other.Check.Any() ? first : other;
-  };
-  TCheckedText shown = withDates(nullptr);
-  if (shown.Writer.KeepsFileForm() || shown.Check.DateCells == 0) return shown;
-  return withDates(&kYearFirstDates);
+  TCheckedText first = checked(0);
+  if (first.Writer.KeepsFileForm() || !first.Check.Any()) return first;
+  TCheckedText other = checked(GroupingMark(first.Writer.Locale().Decimal));
+  return other.Check.Any() ? first : other;
 }
 
 // ----------------------------------------------------------------- reasons
@@ -514,14 +656,37 @@ std::string TextSaveReason(const TTextSaveCheck& check, bool english) {
   return reason;
 }
 
+namespace {
+
+// The page set-up a user sets: anything but the paper size and the
+// distances of header and footer, which a file gives every sheet alike.
+bool PageSetUp(const TWorkbook& book, int sheet, const TSheetData& data) {
+  const TPageSetup plain;
+  const TPageSetup& page = data.Page;
+  const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-6; };
+  const bool options = page.LeftToRight != plain.LeftToRight || page.HCenter != plain.HCenter ||
+                       page.VCenter != plain.VCenter || page.GridLines != plain.GridLines ||
+                       page.NoColor != plain.NoColor || page.RowHeading != plain.RowHeading ||
+                       page.ColHeading != plain.ColHeading;
+  const bool margins = !near(page.LeftMargin, plain.LeftMargin) || !near(page.RightMargin, plain.RightMargin) ||
+                       !near(page.TopMargin, plain.TopMargin) || !near(page.BottomMargin, plain.BottomMargin);
+  const bool scale = page.Landscape || page.ScalePercent != plain.ScalePercent || page.FitToPages;
+  const bool printed = !page.Header.empty() || !page.Footer.empty() || data.TitleRows || data.TitleCols ||
+                       !data.RowBreaks.empty() || !data.ColBreaks.empty() || book.PrintArea(sheet).has_value();
+  return options || margins || scale || printed;
+}
+
+}  // namespace
+
 TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet) {
   TWorkbookOnly only;
   for (int s = 1; s <= book.NumSheets(); ++s) {
     if (s != sheet && book.SheetData(s).LastRow() > 0) ++only.OtherSheets;
   }
-  const TCellStyle plain;
   const TSheetData& data = book.SheetData(sheet);
   const TTextSource& source = book.TextSource();
+  // The format a cell of the file has by default: its own differences count.
+  const TCellStyle& plain = book.Style(book.FileDefaultStyle());
   for (const std::vector<TCell>& row : data.Rows) {
     for (const TCell& cell : row) {
       // A tab text that holds the formula's text gives it back as typed.
@@ -530,7 +695,7 @@ TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet) {
           !(source.SheetId == data.Id && !source.Quoting && source.Of(cell, own) && own.starts_with('='))) {
         ++only.Formulas;
       }
-      if (cell.Style == 0) continue;
+      if (cell.Style == 0 || cell.Style == book.FileDefaultStyle()) continue;
       // The number format shows in the text; the rest of the format does not.
       const TCellStyle& style = book.Style(cell.Style);
       if (style.Alignment != plain.Alignment || style.Font != plain.Font || style.Borders != plain.Borders ||
@@ -539,22 +704,54 @@ TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet) {
       }
     }
   }
+  for (const auto& [col, width] : data.ColWidths) {
+    if (std::fabs(width - data.DefaultColWidth) > 1e-6) ++only.Widths;
+  }
+  for (const auto& [row, height] : data.RowHeights) {
+    if (std::fabs(height - data.DefaultRowHeight) > 1e-6) ++only.Heights;
+  }
+  only.HiddenRows = static_cast<int>(data.HiddenRows.size());
+  only.HiddenCols = static_cast<int>(data.HiddenCols.size());
+  only.Filter = data.AutoFilter.has_value() || !data.FilterColumns.empty();
+  only.Protection = data.Protection.has_value();
+  only.TabColor = data.TabColor.has_value();
+  only.PageSetup = PageSetUp(book, sheet, data);
   return only;
 }
 
 std::string WorkbookOnlyList(const TWorkbookOnly& only, bool english) {
   std::vector<std::string> parts;
+  const auto some = [&](int n, const char* germanOne, const char* germanMany, const char* englishOne,
+                        const char* englishMany) {
+    if (n > 0) parts.push_back(Counted(n, english, germanOne, germanMany, englishOne, englishMany));
+  };
+  const auto of = [&](int n, const char* german, const char* english1, const char* germanOne, const char* germanMany,
+                      const char* englishOne, const char* englishMany) {
+    if (n > 0) {
+      parts.push_back((english ? english1 : german) +
+                      Counted(n, english, germanOne, germanMany, englishOne, englishMany));
+    }
+  };
+  const auto one = [&](bool there, const char* german, const char* englishText) {
+    if (there) parts.push_back(english ? englishText : german);
+  };
   if (only.Formulas > 0) {
-    parts.push_back(Counted(only.Formulas, english, "Formel", "Formeln", "formula", "formulas"));
+    parts.push_back(Counted(only.Formulas, english, "Formel", "Formeln", "formula", "formulas") +
+                    (english
+                         ? " (the file holds " + std::string(only.Formulas == 1 ? "its value)" : "their values)")
+                         : " (die Datei enthält " + std::string(only.Formulas == 1 ? "ihren Wert)" : "ihre Werte)")));
   }
-  if (only.FormattedCells > 0) {
-    parts.push_back((english ? "the formats of " : "die Formate von ") +
-                    Counted(only.FormattedCells, english, "Zelle", "Zellen", "cell", "cells"));
-  }
-  if (only.OtherSheets > 0) {
-    parts.push_back(Counted(only.OtherSheets, english, "weiteres Tabellenblatt mit Zellen",
-                            "weitere Tabellenblätter mit Zellen", "other sheet with cells", "other sheets with cells"));
-  }
+  of(only.FormattedCells, "die Formate von ", "the formats of ", "Zelle", "Zellen", "cell", "cells");
+  of(only.Widths, "die Breiten von ", "the widths of ", "Spalte", "Spalten", "column", "columns");
+  of(only.Heights, "die Höhen von ", "the heights of ", "Zeile", "Zeilen", "row", "rows");
+  some(only.HiddenRows, "ausgeblendete Zeile", "ausgeblendete Zeilen", "hidden row", "hidden rows");
+  some(only.HiddenCols, "ausgeblendete Spalte", "ausgeblendete Spalten", "hidden column", "hidden columns");
+  one(only.Filter, "den Filter", "the filter");
+  one(only.Protection, "den Blattschutz", "the sheet's protection");
+  one(only.TabColor, "die Farbe des Blattregisters", "the tab colour");
+  one(only.PageSetup, "die Seiteneinrichtung", "the page set-up");
+  some(only.OtherSheets, "weiteres Tabellenblatt mit Zellen", "weitere Tabellenblätter mit Zellen",
+       "other sheet with cells", "other sheets with cells");
   std::string list;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     if (k > 0) list += k + 1 == parts.size() ? (english ? " and " : " und ") : ", ";

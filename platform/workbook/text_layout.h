@@ -52,6 +52,16 @@ struct TWrittenField {
   // The text is the shortest text of the cell's number with the writer's
   // decimal mark (an unchanged number whose value gives its file text back).
   bool ShortestNumber = false;
+  // What the writer knows of the text it wrote, so that the check need not
+  // read it again: a number it formatted with its decimal mark (digits, a
+  // sign, one mark at most); a text written with the mark that keeps it a
+  // text for this program's reader (an apostrophe in tab text, double
+  // quotes in a comma-separated file), since some desktop's reader would
+  // take it for another value; a date written in the file's date form (a
+  // date cell, or a text that shows a date).
+  bool PlainNumber = false;
+  bool Marked = false;
+  bool Date = false;
 };
 struct TWrittenLine {
   std::size_t FirstField = 0;  // index into TWrittenText::Fields
@@ -76,18 +86,24 @@ struct TWrittenText {
 // the file's decimal mark and grouping, as shown; otherwise rows 1 to the
 // last used row, CR/LF, the cells as the dialect gives them with the
 // session's separators, or with the decimal mark `decimal` ('.' or ',')
-// when given. A date is written in the file's date form (TTextSource::Dates;
-// year first in a file without dates) where the writer keeps it, else in
-// `dates` when given (InDateForm); a
-// blank grouping thousands in a number as shown, as a no-break space
-// (U+00A0), which every reader takes for grouping. In tab text a changed
-// text that the readers would take for something else (a number with
-// either mark, a date, a formula, a text led by an apostrophe) is written
-// after an apostrophe, which marks a field as text.
+// when given. A comma-separated file holds a formula's value, as tab text
+// does. Dates, date cells and the texts that show a date
+// (ValueTheTextShows) alike, are written in one form for the whole file:
+// the file's own date form where the writer keeps it (TTextSource::Dates;
+// year first in a file without dates), else year first, "2026-12-11" and
+// "2026-12-11 10:30:00", which every desktop and other programs read as
+// the same day. A blank grouping thousands in a number as shown is written
+// as a no-break space (U+00A0), which every reader takes for grouping. A
+// text that some desktop's reader would take for another value (a number
+// with either mark, a date in any desktop's form, a year-less one such as
+// "7.5." or "7/5" too, a formula, a text led by an apostrophe) is written
+// with the mark that keeps it a text: after an apostrophe in tab text, in
+// double quotes in a comma-separated file (TWrittenField::Marked); a text
+// that shows a date or a time reads back as that very value and goes
+// unmarked.
 class TTextSheetWriter {
  public:
-  TTextSheetWriter(const TWorkbook& book, int sheet, const TTextDialect& dialect, char decimal = 0,
-                   const TDateForm* dates = nullptr);
+  TTextSheetWriter(const TWorkbook& book, int sheet, const TTextDialect& dialect, char decimal = 0);
 
   bool KeepsFileForm() const { return keeps_; }
   // The separators the changed cells are written with.
@@ -98,14 +114,16 @@ class TTextSheetWriter {
  private:
   int Rows() const;
   int Fields(int row) const;
-  // The field's text (UTF-8); `field` tells whether it is the file's own
-  // and whether it is a number's shortest text.
+  // The field's text (UTF-8); `field` tells what the writer knows of it.
   std::string CellText(int row, int col, TWrittenField& field) const;
-  // A text value as a tab text field, marked where it needs it.
-  std::string TextField(std::string text) const;
+  // A text value as a field of the dialect: marked where it needs it, a
+  // date it shows in the file's date form.
+  std::string TextField(const std::string& text, TWrittenField& field) const;
   // The text of a number cell in the file's forms: its date in the
   // writer's date form, a number's grouping blanks as no-break spaces.
-  std::string NumberField(std::string text, const TCell& cell) const;
+  std::string NumberField(std::string text, const TCell& cell, TWrittenField& field) const;
+  // What the cell's number format shows (ClassifyFormat), once per style.
+  TFormatClass Shown(const TCell& cell) const;
   TLineEnd End(int row) const;
 
   const TWorkbook& book_;
@@ -116,7 +134,8 @@ class TTextSheetWriter {
   bool sourceDialect_;  // the workbook's texts are of this dialect
   bool keeps_;          // ... and this is the sheet they came from
   TFormatLocale locale_;
-  TDateForm dates_;  // Separator 0: dates as the cells show them
+  TDateForm dates_;                                // the file's date form
+  mutable std::vector<signed char> shownByStyle_;  // TFormatClass + 1 by style, 0 not yet known
 };
 
 // What a text save in place (the tab-separated types, or comma-separated
@@ -138,8 +157,9 @@ struct TTextSaveCheck {
   std::uint64_t FieldsLeftOut = 0;
   std::size_t DamagedAt = std::string_view::npos;
   int SplitCells = 0;  // changed cells holding a separator or a line break, which would read back as more cells
-  // Changed texts that would read back otherwise: as numbers ("2.5",
-  // "12", a date), or another text.
+  // Changed texts that would read back otherwise: texts in double quotes
+  // in a comma-separated file every field of which stands in quotes, which
+  // the reader then takes as typed.
   int NumberTexts = 0;
   std::string NumberText;
   // The decimal mark the file written would be read with when it is not
@@ -160,9 +180,20 @@ struct TTextSaveCheck {
   // reader reads it (SaveSheetText).
   TReadBack ReadBack;
   // How the reader reads the text judged (not faults): whether a blank
-  // groups thousands, the order and form of its dates.
+  // groups thousands, the order and form of its dates, whether quotes in a
+  // comma-separated file mark texts (some field stands outside quotes).
   bool BlankGroups = false;
   TDateForm Dates;
+  bool QuotedTexts = false;
+  // What other programs should know of the text (not faults): the texts
+  // written with the mark that keeps them texts for this program
+  // (TWrittenField::Marked), which other programs may read as numbers or
+  // dates, and the first of them; the dates the writer wrote in the file's
+  // date form, and the first of them as written.
+  int MarkedTexts = 0;
+  std::string MarkedText;
+  int DatesWritten = 0;
+  std::string DateWritten;
 
   bool Any() const;
 };
@@ -182,8 +213,7 @@ TTextSaveCheck CheckTextForm(const TWorkbook& book, const TTextDialect& dialect,
 // The sheet's text in a form that reads back as the sheet: in the file's
 // form when the writer keeps it; else with the session's decimal mark, or
 // the other one where only that carries the sheet (the reader deciding the
-// mark its numbers are written with), and its dates as shown, or year
-// first ("2026-12-11") where they would read otherwise on some desktop. `Check` judges the text chosen (the
+// mark its numbers are written with). `Check` judges the text chosen (the
 // session's mark when neither carries the sheet): CheckTextSave over the
 // file the sheet was read from with `overFile`, else CheckTextForm.
 struct TCheckedText {
@@ -199,20 +229,38 @@ TCheckedText WriteCheckedText(const TWorkbook& book, const TTextDialect& dialect
 std::string TextSaveReason(const TTextSaveCheck& check, bool english);
 
 // What a text of the sheet `sheet` does not hold that the workbook does:
-// the sheet's formulas (a text holds their values, or in a comma-separated
-// file their text, which reads back as a text; only a tab text the sheet's
-// text form holds them in gives them back), its cells' formats (font,
-// alignment, borders, fill), and the other sheets that hold cells.
+// the sheet's formulas (a text holds their values; only a tab text the
+// sheet's text form holds them in gives them back), its cells' formats
+// (font, alignment, borders, fill) where they differ from the file's own
+// default format (TWorkbook::FileDefaultStyle; a cell of the program's
+// default counts never), the widths of columns and heights of rows set
+// apart from the sheet's default, hidden rows and columns, the filter, the
+// sheet's protection, its tab colour, its page set-up (margins,
+// orientation, scale, headers and footers, what is printed, print titles,
+// page breaks, the print area; not the paper size nor the header's and
+// footer's distances, which a file gives every sheet), and the other
+// sheets that hold cells.
 struct TWorkbookOnly {
   int Formulas = 0;
   int FormattedCells = 0;
+  int Widths = 0;
+  int Heights = 0;
+  int HiddenRows = 0;
+  int HiddenCols = 0;
+  bool Filter = false;
+  bool Protection = false;
+  bool TabColor = false;
+  bool PageSetup = false;
   int OtherSheets = 0;
-  bool Any() const { return Formulas > 0 || FormattedCells > 0 || OtherSheets > 0; }
+  bool Any() const {
+    return Formulas > 0 || FormattedCells > 0 || Widths > 0 || Heights > 0 || HiddenRows > 0 || HiddenCols > 0 ||
+           Filter || Protection || TabColor || PageSetup || OtherSheets > 0;
+  }
 };
 TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet);
-// The list of them in German or English ("3 Formeln, die Formate von 2
-// Zellen und 1 weiteres Tabellenblatt mit Zellen"); empty when there is
-// nothing.
+// The list of them in German or English ("3 Formeln (die Datei enthält
+// ihre Werte), die Formate von 2 Zellen, die Breiten von 4 Spalten und 1
+// weiteres Tabellenblatt mit Zellen"); empty when there is nothing.
 std::string WorkbookOnlyList(const TWorkbookOnly& only, bool english);
 
 }  // namespace kvx::workbook

@@ -79,6 +79,7 @@ void TWorkbook::Reset(int sheetCount) {
   textForm_ = {};
   fileProperties_ = {};
   textSource_ = {};
+  fileDefaultStyle_ = 0;
   for (int i = 1; i <= sheetCount; ++i) {
     auto sheet = std::make_shared<TSheetData>();
     sheet->Id = nextSheetId_++;
@@ -101,6 +102,8 @@ void TWorkbook::AdoptContents(TWorkbook&& other) {
   names_ = std::move(other.names_);
   styles_ = std::move(other.styles_);
   styleIndex_ = std::move(other.styleIndex_);
+  fileDefaultStyle_ = other.fileDefaultStyle_;
+  other.fileDefaultStyle_ = 0;
   readLosses_ = other.readLosses_;
   other.readLosses_ = {};
   textForm_ = other.textForm_;

@@ -282,6 +282,12 @@ class TWorkbook {
   const TCellStyle& StyleAt(int sheet, int row, int col) const;
   std::uint32_t StyleIndex(const TCellStyle& style);  // adds it when new
   std::size_t StyleCount() const { return styles_.size(); }
+  // The format the cells of the workbook file read have by default (the
+  // file's first cell format, another font than the program's in most
+  // files); 0, the program's own, for other contents. Set by the .xlsx
+  // reader, taken over by AdoptContents.
+  std::uint32_t FileDefaultStyle() const { return fileDefaultStyle_; }
+  void SetFileDefaultStyle(std::uint32_t style) { fileDefaultStyle_ = style < styles_.size() ? style : 0; }
 
   // --------------------------------------------------------------- sizes
   void SetColWidth(int col1, int col2, double width, bool asDefault);
@@ -470,6 +476,7 @@ class TWorkbook {
   std::vector<TDefinedName> names_;
   std::vector<TCellStyle> styles_;
   std::unordered_map<std::string, std::uint32_t> styleIndex_;
+  std::uint32_t fileDefaultStyle_ = 0;
   // (style, local pattern) -> style with that number format, for the
   // table writers that set the same few formats on many cells.
   // Also (style, suggested format of a typed date or time) -> style.

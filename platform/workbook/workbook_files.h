@@ -17,8 +17,9 @@
 // command calls give it as a TWriteError, whose cause (a full disk, a
 // read-only folder, ...) the message names.
 //
-// Text files are written in Windows-1252 with CR/LF line ends, or in UTF-8
-// led by its byte-order mark when the text needs it (TextFileBytes). A
+// A new text file is written as other programs open it: plain ASCII, or
+// UTF-8 led by its byte-order mark where it holds any other character
+// (ExportTextBytes), with CR/LF line ends and its dates year first. A
 // sheet read from a text file is written in that file's form
 // (text_layout.h): its encoding and mark, its line ends, its empty fields
 // and lines, and the text of every cell the user did not change as it
@@ -78,12 +79,12 @@ TTextDialect TabTextDialect(int fileType);
 // workbook keeps (text_layout.h): a later save in place gives that file
 // back, as one over a file read.
 //
-// Every text is written in a form that reads back as the sheet
-// (WriteCheckedText: texts the reader would take for numbers marked in tab
-// text, the decimal mark chosen so that the reader decides it); where no
-// form carries the sheet (a text that reads as a number in a
-// comma-separated file), nothing is written: false with `proof` saying why
-// (CheckTextForm), or without `proof` with `error` saying it.
+// Every text is written in the form WriteCheckedText chooses (texts some
+// desktop's reader would take for another value marked as texts, the
+// decimal mark chosen so that the reader decides it). A new file
+// (`overFile` false, or no `proof`) is written whatever the cells hold:
+// `proof` receives what its check found (CheckTextForm: what it would read
+// back otherwise, the texts marked, the dates written).
 //
 // With `proof` and `overFile`, the save replaces the file the sheet was
 // read from only when it is proven to give it back: the text written gives
@@ -101,9 +102,9 @@ bool SaveSheetText(TWorkbook& book, const std::string& path, const TTextDialect&
 bool SaveSheetText(TWorkbook& book, const std::string& path, const TTextDialect& dialect, std::string& error,
                    TTextSaveCheck* proof = nullptr, bool overFile = true);
 
-// The text writers (types 3 and 6, WriteSheetSeparated) write only a file
-// that reads back as the sheet (as SaveSheetText without `proof`) and opens
-// again: a sheet whose zero characters would make the file read
+// The text writers (types 3 and 6, WriteSheetSeparated) write as
+// SaveSheetText without `proof` does, a file that opens again: a sheet
+// whose zero characters would make the file read
 // as binary data (two in a row, or many) is refused, `error` then being
 // TextSaveRefusal of the first cell that holds one ("A1"), in the interface
 // language; IsTextSaveRefusal tells such an error from the others.
@@ -164,7 +165,10 @@ std::string NotTextReason(std::string_view bytes);
 // Comma-separated files: lines split at the separator; a field that starts
 // with a double quote runs to its closing quote (doubled quotes inside stand
 // for one; separators and line breaks inside belong to the field; a quote
-// never closed takes the rest of its line). From row 1 and column 1 of the
+// never closed takes the rest of its line). A field in quotes it does not
+// need (no separator, quote or line break inside) is a text ("01067",
+// "7,5"), unless every field of the file stands in quotes (which then mark
+// nothing). From row 1 and column 1 of the
 // current sheet, a field that is a number with the file's decimal mark is
 // that number; a date field is the date it is in the file's order of day
 // and month (below); a field that reads as a number as typed
@@ -200,10 +204,12 @@ bool ReadSeparatedIntoSheet(TWorkbook& book, const std::string& path, char separ
 // SeparatedField (text_layout.h) gives a field as written to a
 // comma-separated file.
 // Rows 1 to LastRow; each row's cells 1 to its last used column as entries
-// (numbers unformatted, formulas as entered), joined by the separator; an
-// entry holding the separator, a double quote or a line break is quoted
-// with its quotes doubled; an empty row gives an empty line. A sheet read
-// from a file with this separator is written in the file's form.
+// (numbers unformatted, a formula's value, dates year first), joined by
+// the separator; an entry holding the separator, a double quote or a line
+// break is quoted with its quotes doubled, and so is a text some desktop's
+// reader would take for another value; an empty row gives an empty line.
+// A sheet read from a file with this separator is written in the file's
+// form.
 bool WriteSheetSeparated(const TWorkbook& book, const std::string& path, char separator, std::string& error);
 
 }  // namespace kvx::workbook

@@ -286,6 +286,7 @@ void TakeXlsx(TXlsxRead& read, TWorkbook& book) {
   // Cells whose formulas fell back to a text, and the inline strings. A
   // cell without a format of its own has the file's first one.
   const std::uint32_t firstFormat = read.StyleOf(0);
+  fresh.SetFileDefaultStyle(firstFormat);
   for (const TXlsxTextCell& text : read.Prepared.Texts) {
     if (text.Sheet < 0 || text.Sheet >= fresh.NumSheets() || text.Row > kMaxRows || text.Col > kMaxCols) continue;
     PutTextCell(fresh.MutableSheetData(text.Sheet + 1), text, firstFormat,

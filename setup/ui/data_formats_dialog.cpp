@@ -58,8 +58,8 @@ constexpr int kSlotRole = Qt::UserRole;
 
 }  // namespace
 
-TDatenformatDlg::TDatenformatDlg(const std::string& fileName, QWidget* owner)
-    : QDialog(owner), fileName_(fileName), undo_(CurrentDataFormats()) {
+TDatenformatDlg::TDatenformatDlg(const std::string& fileName, QWidget* owner, TOpenedFile* seen)
+    : QDialog(owner), fileName_(fileName), seen_(seen), undo_(CurrentDataFormats()) {
   SetHelpSection(this, "menu-settings");
   setWindowTitle(Tr("Formate und Nachkommastellen festlegen", "Format and Decimals"));
   auto* layout = new QVBoxLayout(this);
@@ -361,14 +361,14 @@ void TDatenformatDlg::SaveFile() {
       AskSaveFileName(FormatsFileRequest("Ephemeridenformate speichern", "Save ephemeris formats", fileName_));
   if (!path) return;
   fileName_ = *path;
-  SaveDataFormatsFile(fileName_);
+  SaveDataFormatsFile(fileName_, seen_);
 }
 
 void TDatenformatDlg::LoadFile() {
   std::optional<std::string> path =
       AskOpenFileName(FormatsFileRequest("Ephemeridenformate laden", "Load ephemeris formats", fileName_));
   if (!path) return;
-  if (!LoadDataFormatsFile(*path)) return;
+  if (!LoadDataFormatsFile(*path, seen_)) return;
   fileName_ = *path;
   ShowSlot();
 }
@@ -379,8 +379,8 @@ void TDatenformatDlg::done(int result) {
   QDialog::done(result);
 }
 
-int ShowDataFormatsDialog(std::string& fileName, QWidget* owner) {
-  TDatenformatDlg dialog(fileName, owner);
+int ShowDataFormatsDialog(std::string& fileName, QWidget* owner, TOpenedFile* seen) {
+  TDatenformatDlg dialog(fileName, owner, seen);
   const int result = dialog.exec();
   if (result == QDialog::Accepted) fileName = dialog.FileName();
   return result;

@@ -17,7 +17,10 @@ class TDatenformatDlg : public QDialog {
   Q_OBJECT
 
  public:
-  TDatenformatDlg(const std::string& fileName, QWidget* owner);
+  // With `seen`, the formats file as the program last read or wrote it
+  // (TOpenedFile), kept there by every load and save: a file another
+  // program changed since is written over only when the user says so.
+  TDatenformatDlg(const std::string& fileName, QWidget* owner, TOpenedFile* seen = nullptr);
 
   // The file of the last save or load (the name given at opening otherwise).
   const std::string& FileName() const { return fileName_; }
@@ -44,6 +47,7 @@ class TDatenformatDlg : public QDialog {
   void LoadFile();
 
   std::string fileName_;
+  TOpenedFile* seen_;
   TDataFormats undo_;
   bool filling_ = false;
 
@@ -71,7 +75,7 @@ class TDatenformatDlg : public QDialog {
 
 // Copies both tables (the undo copies) and the file name into the dialog,
 // shows it modally and returns the modal result; on 1 `fileName` becomes the
-// file of the last save or load.
-int ShowDataFormatsDialog(std::string& fileName, QWidget* owner);
+// file of the last save or load. `seen` as for the dialog.
+int ShowDataFormatsDialog(std::string& fileName, QWidget* owner, TOpenedFile* seen = nullptr);
 
 }  // namespace kvx

@@ -55,8 +55,8 @@ QString FlagTooltip(std::size_t byte) {
 
 }  // namespace
 
-Ttabconfig::Ttabconfig(TTableConfigModel& model, QWidget* owner)
-    : QDialog(owner), model_(model), boxes_(kUsedColumnFlagCount, nullptr) {
+Ttabconfig::Ttabconfig(TTableConfigModel& model, QWidget* owner, TOpenedFile* seen)
+    : QDialog(owner), model_(model), seen_(seen), boxes_(kUsedColumnFlagCount, nullptr) {
   setWindowTitle(Tr("Anzeige der Ephemeridentabelle konfigurieren", "Configuration of ephemeris tables"));
   SetHelpSection(this, "table-setup");
   auto* layout = new QVBoxLayout(this);
@@ -331,7 +331,7 @@ void Ttabconfig::Save() {
   model_.SiderealSwitch = siderealSwitch_->isChecked() ? 1 : 0;
   ReadBoxes();
   model_.Commit();
-  SaveTableConfigFile(*path, model_.ToFile());
+  SaveTableConfigFile(*path, model_.ToFile(), seen_);
   Refresh();
 }
 
@@ -339,7 +339,7 @@ void Ttabconfig::Load() {
   const std::optional<std::string> path = AskOpenFileName(EtdRequest(false));
   if (!path) return;
   TTableConfigFile file;
-  if (!LoadTableConfigFile(*path, file)) return;  // the message is shown; nothing changes
+  if (!LoadTableConfigFile(*path, file, seen_)) return;  // the message is shown; nothing changes
   TitlesFollowLanguage(file.Record, LanguageEnglish != 0);
   model_.TakeFile(file);
   Refresh();
@@ -371,10 +371,10 @@ void Ttabconfig::reject() {
 
 int ShowTableConfigDialog(int& previewKind, double& equinoxCenturies, TTableConfigRecord& record,
                           std::uint8_t& julianDateSwitch, std::uint8_t& siderealSwitch, bool elementsForPlanets,
-                          QWidget* owner) {
+                          QWidget* owner, TOpenedFile* seen) {
   TTableConfigModel model(record, equinoxCenturies, julianDateSwitch, siderealSwitch, previewKind);
   model.ElementsForPlanets = elementsForPlanets;
-  Ttabconfig dialog(model, owner);
+  Ttabconfig dialog(model, owner, seen);
   const int result = dialog.exec() == QDialog::Accepted ? 1 : 2;
   if (result == 1) model.CopyBack(previewKind, equinoxCenturies, record, julianDateSwitch, siderealSwitch);
   return result;

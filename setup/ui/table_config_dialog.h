@@ -17,12 +17,16 @@ namespace kvx {
 
 struct TTableConfigRecord;
 class TTableConfigModel;
+struct TOpenedFile;
 
 class Ttabconfig : public QDialog {
   Q_OBJECT
 
  public:
-  Ttabconfig(TTableConfigModel& model, QWidget* owner);
+  // With `seen`, the ".etd" file as the program last read or wrote it
+  // (TOpenedFile), kept there by every load and save: a file another
+  // program changed since is written over only when the user says so.
+  Ttabconfig(TTableConfigModel& model, QWidget* owner, TOpenedFile* seen = nullptr);
 
   void accept() override;
   void reject() override;
@@ -45,6 +49,7 @@ class Ttabconfig : public QDialog {
   void Load();
 
   TTableConfigModel& model_;
+  TOpenedFile* seen_;
   QTabWidget* pages_;
   std::vector<QCheckBox*> boxes_;  // one per used flag byte; null when not shown
   QRadioButton* dateOnly_;
@@ -61,9 +66,10 @@ class Ttabconfig : public QDialog {
 // (Julian centuries from J2000), the record, the switch for rise, set and
 // twilight times as Julian dates and the apparent-sidereal-time switch; all
 // are written back only on OK. `elementsForPlanets` is the main window's
-// planet-element switch. Returns the modal result (1 OK, 2 Cancel).
+// planet-element switch; `seen` as for the dialog. Returns the modal result
+// (1 OK, 2 Cancel).
 int ShowTableConfigDialog(int& previewKind, double& equinoxCenturies, TTableConfigRecord& record,
                           std::uint8_t& julianDateSwitch, std::uint8_t& siderealSwitch, bool elementsForPlanets = false,
-                          QWidget* owner = nullptr);
+                          QWidget* owner = nullptr, TOpenedFile* seen = nullptr);
 
 }  // namespace kvx

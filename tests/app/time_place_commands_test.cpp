@@ -298,6 +298,7 @@ TEST_F(TimePlaceCommands, MenuItemsChangeTheRecordsAndTheTableSetUp) {
   commands.Action("SpeedButton44")->trigger();
   EXPECT_DOUBLE_EQ(state.Computing.SecondEquinox, 0.5);
   EXPECT_EQ(state.Period.ApparentSiderealTime, 1);
+  EXPECT_EQ(state.Table.TableConfigFileSeen.Name, goodPath.string());  // asked about before a save over it
   SavePng(form, "main_window_after_time_place");
 
   // View toggles follow their check marks.

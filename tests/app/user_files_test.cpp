@@ -1,7 +1,8 @@
 // The files the user picks, and the program's own files beside them, are
 // written on one road: observations, a configuration, the user catalogue,
 // start values, the database export, a converted catalogue, a position
-// database and the data folder's copies.
+// database, the data folder's copies, the data formats, the table
+// configuration and the asteroid database.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 
 #include "app/config_file.h"
 #include "app/data_folder.h"
+#include "catalogues/asteroid_database_builder.h"
 #include "catalogues/astorb_conversion.h"
 #include "catalogues/position_database.h"
 #include "catalogues/user_catalogue.h"
@@ -25,6 +27,8 @@
 #include "platform/number_text.h"
 #include "platform/save_failure.h"
 #include "platform/workbook/workbook.h"
+#include "setup/data_formats.h"
+#include "setup/table_config_file.h"
 #include "support/recording_file_dialog.h"
 #include "support/recording_message_sink.h"
 #include "support/temp_folder.h"
@@ -266,6 +270,115 @@ TEST_F(UserFiles, AFileChangedSinceItWasOpenedIsAskedAbout) {
     EXPECT_TRUE(c.Save(path));
     EXPECT_EQ(test::TempFolder::Read(path), ours);
     EXPECT_EQ(messages_.messages.size(), 2u);
+  }
+}
+
+// The data formats (".epf"), the table configuration (".etd") and the
+// asteroid database (".eel") are written on the road of the user's files:
+// both names of a hard-linked file get the new contents (the second name
+// kept the old ones), a read-only file is refused with its cause and kept
+// (it was replaced after the file dialog's question), a read-only folder
+// is named as the cause (the message had none), and a file loaded and then
+// changed by another program is asked about (it was written over).
+TEST_F(UserFiles, SetUpFilesAndTheAsteroidDatabaseTakeTheUsersRoad) {
+  shipped_.Write("ceres.csv",
+                 ":Name;a;e;i;Node;Peri;M;n;Equinox;Epoch;H;G\r\n"
+                 "Ceres;2,7675;0,0785;10,58;80,49;73,92;100;0,21408;2000;2451000,5;3,34;0,12\r\n"
+                 "Ceres;2,7675;0,0785;10,58;80,49;73,92;108,5;0,21408;2000;2451040,5;3,34;0,12\r\n");
+  ApplyDataFormats(DefaultDataFormats());  // as at start (put back after the test)
+  TOpenedFile formatsSeen;
+  TOpenedFile configSeen;
+  struct SetUpFile {
+    std::string Label;
+    std::string Name;
+    std::function<bool(const fs::path& folder)> Write;  // what the program shows goes to the message seam
+    std::function<bool(const std::string& path)> Load;  // none: the user never opens the file
+  };
+  const std::vector<SetUpFile> files = {
+      {"data formats", "f.epf",
+       [&](const fs::path& folder) { return SaveDataFormatsFile((folder / "f.epf").string(), &formatsSeen); },
+       [&](const std::string& path) { return LoadDataFormatsFile(path, &formatsSeen); }},
+      {"table configuration", "t.etd",
+       [&](const fs::path& folder) {
+         return SaveTableConfigFile((folder / "t.etd").string(), TTableConfigFile{}, &configSeen);
+       },
+       [&](const std::string& path) {
+         TTableConfigFile file;
+         return LoadTableConfigFile(path, file, &configSeen);
+       }},
+      {"asteroid database",
+       "Ceres.eel",
+       [&](const fs::path& folder) {
+         TAsteroidDatabaseBuild build;
+         build.SourceFolder = shipped_.Path().string();
+         build.DestinationFolder = folder.string();
+         const TAsteroidDatabaseBuildResult r = BuildAsteroidDatabase(build);
+         // As the tool's window ends a run: the folder's problem, or the
+         // files skipped with their reasons.
+         const std::string shown = r.Error.empty() ? DatabaseBuildSummary(r) : r.Error;
+         if (!r.Error.empty() || !r.SkippedFiles.empty()) ShowMessage(shown, shown, MessageIcon::Warning);
+         return r.Written.size() == 1;
+       },
+       {}},
+  };
+  const auto onlyMessage = [&]() -> std::string {
+    EXPECT_EQ(messages_.messages.size(), 1u);
+    return messages_.messages.empty() ? std::string() : messages_.messages[0].text;
+  };
+  int k = 0;
+  for (const SetUpFile& f : files) {
+    SCOPED_TRACE(f.Label);
+    const fs::path folder = scratch_.Path() / ("set-up" + WholeNumberText(k++));
+    const fs::path target = folder / f.Name;
+    fs::create_directories(folder);
+    std::ofstream(target) << "old text";
+    fs::create_hard_link(target, folder / "second");
+    messages_.messages.clear();
+    ASSERT_TRUE(f.Write(folder)) << (messages_.messages.empty() ? "" : messages_.messages[0].text);
+    const std::string written = test::TempFolder::Read(target.string());
+    EXPECT_TRUE(messages_.messages.empty());
+    EXPECT_NE(written, "old text");
+    EXPECT_EQ(test::TempFolder::Read((folder / "second").string()), written);
+
+    fs::permissions(target, fs::perms(0444));
+    messages_.messages.clear();
+    EXPECT_FALSE(f.Write(folder));
+    std::string text = onlyMessage();
+    EXPECT_NE(text.find("Die Datei " + target.string() +
+                        " konnte nicht geschrieben werden. Die Datei ist "
+                        "schreibgeschützt und wird nicht überschrieben. Die Datei bleibt, wie sie war."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(test::TempFolder::Read(target.string()), written);
+    EXPECT_EQ(Mode(target), fs::perms(0444));
+
+    fs::permissions(target, fs::perms(0644));
+    fs::permissions(folder, fs::perms(0555));
+    messages_.messages.clear();
+    EXPECT_FALSE(f.Write(folder));
+    fs::permissions(folder, fs::perms(0755));
+    text = onlyMessage();
+    EXPECT_NE(text.find("Der Ordner " + folder.string() +
+                        " ist schreibgeschützt: in ihm kann keine Datei gespeichert werden."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(test::TempFolder::Read(target.string()), written);
+    EXPECT_TRUE(NoTemporaryIn(folder));
+    if (!f.Load) continue;
+
+    ASSERT_TRUE(f.Load(target.string()));
+    std::string theirs = written;  // another program's save
+    theirs.back() = static_cast<char>(theirs.back() ^ 0x40);
+    std::ofstream(target, std::ios::binary) << theirs;
+    messages_.messages.clear();
+    messages_.QueueReply(MessageResult::No);
+    EXPECT_FALSE(f.Write(folder));
+    ASSERT_EQ(messages_.messages.size(), 1u);
+    EXPECT_EQ(messages_.messages[0].caption, "Datei geändert");
+    EXPECT_EQ(test::TempFolder::Read(target.string()), theirs);
+    messages_.QueueReply(MessageResult::Yes);
+    EXPECT_TRUE(f.Write(folder));
+    EXPECT_EQ(test::TempFolder::Read(target.string()), written);
   }
 }
 

@@ -85,7 +85,7 @@ TEST(WorkbookDocument, NewSaveAsAndTheQuestionBeforeLeaving) {
   f.book.SetText(1, 1, "anderes Blatt");
   f.book.SetSheet(1);
   // The tab text holds the formulas as typed, which read back as formulas;
-  // a .csv holds their text, which reads back as a text.
+  // a .csv holds their values.
   f.dialog.QueueAnswer(folder.File("sheet.txt"));
   ASSERT_TRUE(SaveSheetAsText(f.doc));
   EXPECT_EQ(f.state.Document.DocumentSaved, 0);
@@ -97,7 +97,7 @@ TEST(WorkbookDocument, NewSaveAsAndTheQuestionBeforeLeaving) {
       << f.sink.messages.back().text;
   EXPECT_EQ(test::TempFolder::Read(folder.File("sheet.txt")), "Wert\r\n=1+2\r\n=2*3\r\n");
   const std::string lost =
-      "2 Formeln, die Formate von 1 Zelle und 1 weiteres Tabellenblatt mit Zellen";
+      "2 Formeln (die Datei enthält ihre Werte), die Formate von 1 Zelle und 1 weiteres Tabellenblatt mit Zellen";
   f.dialog.QueueAnswer(folder.File("sheet.csv"));
   ASSERT_TRUE(SaveSheetAsCsv(f.doc));
   EXPECT_EQ(f.state.Document.DocumentSaved, 0);
@@ -253,6 +253,63 @@ TEST(WorkbookDocument, CsvBringsNumbersBackRefusesBinaryAndCountsDroppedFields) 
   EXPECT_TRUE(m.sink.messages.empty());
 }
 
+// A table's sheet (its dates as the text "dd.mm.yyyy", a code that reads
+// as a number, a column width set) saved as .csv and as text: both are
+// written, the dates year first without an apostrophe, the code in quotes
+// or after an apostrophe; the note names the date form, the marked text and
+// the width only the workbook holds, and the document stays unsaved. Saved
+// again in place after a change, the dates the text shows count as kept. A
+// workbook another program wrote names no formats its cells have only by
+// the file's default font.
+TEST(WorkbookDocument, ExportsAreWrittenAndTheNoteSaysWhatOthersRead) {
+  test::TempFolder folder;
+  WorkbookDocFixture f;
+  f.doc.DefaultFolder = folder.Path().string() + "/";
+  NewDocument(f.doc, 1);
+  f.book.SetText(1, 1, "Datum");
+  f.book.SetText(1, 2, "Code");
+  f.book.SetText(2, 1, "01.01.1895");
+  f.book.SetText(2, 2, "01067");
+  f.book.SetText(3, 1, "13.12.2026");
+  f.book.SetColWidth(1, 1, 20.0, false);
+  f.state.Document.DocumentSaved = 0;
+  const std::string csv = folder.File("tabelle.csv"), text = folder.File("tabelle.txt");
+  f.dialog.QueueAnswer(csv);
+  ASSERT_TRUE(SaveSheetAsCsv(f.doc));
+  EXPECT_EQ(test::TempFolder::Read(csv), "Datum;Code\r\n1895-01-01;\"01067\"\r\n2026-12-13\r\n");
+  const RecordedMessage note = f.sink.messages.back();
+  EXPECT_EQ(note.caption, "Datei nicht vollständig gespeichert");
+  EXPECT_NE(note.text.find("\n\nDie Daten stehen in der Datei mit dem Jahr zuerst (1895-01-01)"), std::string::npos)
+      << note.text;
+  EXPECT_NE(note.text.find("\n\n1 Text, den andere Programme als Zahl oder Datum lesen können (01067), steht in "
+                           "Anführungszeichen"),
+            std::string::npos)
+      << note.text;
+  EXPECT_NE(note.text.find("\n\nNur die Arbeitsmappe enthält die Breiten von 1 Spalte."), std::string::npos)
+      << note.text;
+  EXPECT_EQ(f.state.Document.DocumentSaved, 0);
+  f.sink.QueueReply(MessageResult::Cancel);
+  EXPECT_FALSE(AskSaveChanges(f.doc));
+  EXPECT_NE(f.sink.messages.back().text.find("die Breiten von 1 Spalte"), std::string::npos);
+
+  f.dialog.QueueAnswer(text);
+  ASSERT_TRUE(SaveSheetAsText(f.doc));
+  EXPECT_EQ(test::TempFolder::Read(text), "Datum\tCode\r\n1895-01-01\t'01067\r\n2026-12-13\r\n");
+  f.book.SetText(4, 1, "Ende");
+  const std::size_t messages = f.sink.messages.size();
+  ASSERT_TRUE(SaveDocument(f.doc));
+  EXPECT_EQ(f.sink.messages.size(), messages + 1) << f.sink.messages.back().text;
+  EXPECT_EQ(test::TempFolder::Read(text), "Datum\tCode\r\n1895-01-01\t'01067\r\n2026-12-13\r\nEnde\r\n");
+  EXPECT_EQ(f.fileName, text);
+
+  ASSERT_TRUE(OpenDocument(f.doc, std::string(KVX_FIXTURE_DIR) + "/workbooks/openpyxl.xlsx"));
+  f.dialog.QueueAnswer(folder.File("werte.txt"));
+  ASSERT_TRUE(SaveSheetAsText(f.doc));
+  EXPECT_EQ(f.sink.messages.back().text.find("Formate"), std::string::npos) << f.sink.messages.back().text;
+  EXPECT_NE(f.sink.messages.back().text.find("2 Formeln (die Datei enthält ihre Werte)"), std::string::npos)
+      << f.sink.messages.back().text;
+}
+
 TEST(WorkbookDocument, GridCsvExport) {
   test::TempFolder folder;
   WorkbookDocFixture f;
@@ -283,7 +340,9 @@ TEST(WorkbookDocument, GridCsvExport) {
   const std::string csv = folder.File("grid.csv");
   f.dialog.QueueAnswer(csv);
   ASSERT_TRUE(ExportGridCsv(f.doc, grid, caption));
-  EXPECT_EQ(test::TempFolder::Read(csv), "\"a;b\";\"say \"\"hi\"\"\";\r\n\"two\nlines\";Mondfinsternis \xe4;\r\n");
+  // A character beyond ASCII: UTF-8 after its byte-order mark.
+  EXPECT_EQ(test::TempFolder::Read(csv),
+            "\xEF\xBB\xBF\"a;b\";\"say \"\"hi\"\"\";\r\n\"two\nlines\";Mondfinsternis \xc3\xa4;\r\n");
   workbook::TWorkbook back(1);
   std::string error;
   ASSERT_TRUE(workbook::ReadSeparatedIntoSheet(back, csv, ';', error)) << error;
@@ -291,8 +350,7 @@ TEST(WorkbookDocument, GridCsvExport) {
     for (int c = 1; c <= 2; ++c) EXPECT_EQ(back.Text(r, c), grid.Cells(c, r)) << r << " " << c;
   }
 
-  // A character Windows-1252 lacks makes the file UTF-8, led by its
-  // byte-order mark: no character becomes "?".
+  // Every character comes back: none becomes "?".
   grid.SetCells(1, 1, "(1) Ceres \u2640 \u03A9");
   f.dialog.QueueAnswer(csv);
   ASSERT_TRUE(ExportGridCsv(f.doc, grid, caption));

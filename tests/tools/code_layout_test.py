@@ -11,7 +11,10 @@ and the program include the window's header); pi and the degree factors
 have one home; and no number conversion of the program code follows the C
 library's locale (strtod and its kin, the printf and scanf families with a
 floating-point conversion), so that a number reads and writes alike on
-every desktop; and a file is written only through the safe write."""
+every desktop; and a file is written only through the safe write, a file
+of the user's on its road that keeps every name of a hard-linked file, as
+judged by what each call does (its mode, followed across lines and to a
+constant of the file), whatever its spelling."""
 import os
 import re
 import sys
@@ -140,41 +143,242 @@ class ConstantHomes(unittest.TestCase):
             self.assertIsNone(PRIVATE_CONSTANT.search(line), line)
 
 
-# Where a file is opened for writing, created or renamed: only the safe
-# write (an exclusive temporary file beside the target, synced, then one
-# rename keeping the mode, owner and links). Everything else writes through
-# it (WriteFileReplacing, SaveUserFile, TSafeOutputFile).
-SAFE_WRITE_HOMES = {"platform/safe_file_write.cpp", "platform/safe_output_file.cpp"}
-PLAIN_WRITE = re.compile(
-    r"\bfopen\s*\([^;]*?,\s*\"(?!rb?\")[^\"]*\""  # fopen with any mode but reading
-    r"|\b(?:std::)?ofstream\b|\bfstream\b"  # streams that write
-    r"|\bO_(?:WRONLY|RDWR|CREAT|TRUNC)\b"  # a descriptor opened for writing
-    r"|\bcopy_file\b|(?<![\w.])(?:std::|::|fs::|filesystem::)?rename\s*\(")  # a copy or a rename of its own
+# Where a file is written: only through the safe write (an exclusive
+# temporary file beside the target, synced, then one rename keeping the
+# mode, owner and links), and a file the user picks on the road of the
+# user's files, which keeps every name of a hard-linked file and refuses a
+# read-only one with its cause (THardLinks::Keep: SaveUserFile,
+# WriteFileReplacing and ReplaceWithTemporary with it, TSafeOutputFile).
+# The check goes by what a call does, not by its spelling: a call is read
+# across lines, a mode or links argument that is a constant of the same file
+# is followed to its value, and a mode it cannot know counts as a write.
+SAFE_WRITE_HOMES = {"platform/safe_file_write.cpp", "platform/safe_file_write.h", "platform/safe_output_file.cpp",
+                    "platform/safe_output_file.h"}
+
+# The program's own files, which may be written otherwise: (file, what) and
+# why. The tests and the benchmarks (tests/, bench/) are not looked at: they
+# write only scratch files of their own.
+OWN_FILES = {
+    ("app/settings_io.cpp", "detached safe write"): "jdlist.txt, the data folder's list of integration dates",
+    ("app/asteroid_list_check.cpp", "detached safe write"): "astsrc.txt and astdst.txt, the data folder's lists of "
+                                                            "database files",
+    ("catalogues/asteroid_selection.cpp", "detached safe write"): "the same two lists, as the selection dialog keeps "
+                                                                  "them",
+    ("setup/clock_list.cpp", "detached safe write"): "clocks.dat, the data folder's list of world clocks",
+    ("platform/workbook/xlsx_reader.cpp", "mkstemp"): "a private copy of an old workbook's bytes in the system's "
+                                                      "temporary folder, for its reader; removed with its object",
+    ("platform/workbook/xlsx_writer.cpp", "workbook_new_opt"): "the library fills a temporary of the safe write "
+                                                               "(CreateTemporaryBeside), put in place by "
+                                                               "ReplaceWithTemporary",
+    ("platform/workbook/xlsx_package.cpp", "zipOpen64"): "the package's copy goes into a temporary of the safe write "
+                                                         "in the same way",
+}
+
+NOT_AFTER_MEMBER = r"(?<![\w.>])"  # a free function, not a member or a longer name
+FOPEN_CALL = re.compile(NOT_AFTER_MEMBER + r"(?:std::|::)?(fopen|fopen64|freopen|fdopen)\s*\(")
+POSIX_OPEN_CALL = re.compile(NOT_AFTER_MEMBER + r"(?:::)?(open|open64|openat|creat)\s*\(")
+MEMBER_OPEN_CALL = re.compile(r"(\w+)\s*(?:\.|->)\s*open\s*\(")
+CREATES = re.compile(NOT_AFTER_MEMBER + r"(?:std::|::)?(mkstemp|mkostemp|mkstemps|mkostemps|tmpfile|tmpfile64)\s*\("
+                     r"|\b(QTemporaryFile|QSaveFile)\b"
+                     r"|" + NOT_AFTER_MEMBER + r"(workbook_new|workbook_new_opt|zipOpen|zipOpen64|zipOpen2|zipOpen2_64)"
+                     r"\s*\(")
+RENAMES = re.compile(NOT_AFTER_MEMBER + r"(?:std::|::)?(rename|renameat|renameat2)\s*\("
+                     r"|(?:\.|->)\s*(rename)\s*\(|\bQFile::(copy|rename|link|resize)\s*\(")
+OUTPUT_STREAM = re.compile(r"\b(?:std::)?(w?ofstream|basic_ofstream)\b")
+BOTH_WAYS_STREAM = re.compile(r"\b(?:std::)?(w?fstream|basic_fstream|w?filebuf|basic_filebuf)\b")
+SAFE_WRITE_CALL = re.compile(NOT_AFTER_MEMBER + r"(?:kvx::)?(WriteFileReplacing|ReplaceWithTemporary)\s*\(")
+
+POSIX_WRITE_FLAGS = re.compile(r"\bO_(?:WRONLY|RDWR|CREAT|TRUNC|APPEND|TMPFILE)\b")
+QT_WRITE_FLAGS = re.compile(r"\b(?:WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b")
+QT_READ_WORDS = {"QIODevice", "QIODeviceBase", "QFile", "QFileDevice", "OpenModeFlag", "ReadOnly", "Text",
+                 "Unbuffered", "ExistingOnly"}
+STREAM_WRITE_FLAGS = re.compile(r"\b(?:out|app|trunc)\b")
+IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
+
+
+def line_of(text, at):
+    return text.count("\n", 0, at) + 1
+
+
+def literal_end(text, at):
+    """The index after the string or character literal that opens at `at`."""
+    quote, at = text[at], at + 1
+    while at < len(text) and text[at] != quote:
+        at += 2 if text[at] == "\\" else 1
+    return at + 1
+
+
+def call_arguments(text, open_paren):
+    """The arguments of the call whose "(" stands at `open_paren`, split at
+    its own commas (literals taken whole, across lines); None when it does
+    not close."""
+    args, depth, start, at = [], 0, open_paren + 1, open_paren
+    while at < len(text):
+        c = text[at]
+        if c in "\"'":
+            at = literal_end(text, at)
+            continue
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                last = text[start:at].strip()
+                return args + [last] if last or args else args
+        elif c == "," and depth == 1:
+            args.append(text[start:at].strip())
+            start = at + 1
+        at += 1
+    return None
+
+
+def constant_value(text, name):
+    """What the constant `name` of the file is set to (const or constexpr,
+    set once), or None."""
+    found = re.findall(r"\b(?:constexpr|const)\b[^;{}()]*?[\s*&]" + re.escape(name) +
+                       r"\s*(?:\[\s*\])?\s*(?:=\s*([^;]+?)|\{([^;]*?)\}|\(([^;]*?)\))\s*;", text)
+    values = {next(v for v in groups if v).strip() for groups in found if any(groups)}
+    return values.pop() if len(values) == 1 else None
+
+
+def names_of(expression, known=()):
+    """The identifiers of `expression` outside its literals and `known`."""
+    bare = STRING_LITERAL.sub(" ", expression)
+    return [n for n in IDENTIFIER.findall(bare) if n not in known and not n.isupper() and not n.startswith("O_")]
+
+
+def flags_write(expression, text, write_flags, known, seen=()):
+    """Whether flags or an open mode `expression` may write: a write flag,
+    or a name that is no constant of the file naming only other flags."""
+    if write_flags.search(expression):
+        return True
+    for name in names_of(expression, known):
+        value = constant_value(text, name)
+        if value is None or name in seen or flags_write(value, text, write_flags, known, seen + (name,)):
+            return True
+    return False
+
+
+def fopen_mode_writes(mode, text, seen=()):
+    """Whether a C library open mode may write: its letters where it is a
+    literal or a constant of the file, else (unknown) yes."""
+    mode = re.sub(r"\s*(?:\.|->)\s*(?:c_str|data)\s*\(\s*\)\s*$", "", mode.strip()).strip()
+    if re.fullmatch(r'(?:\s*"(?:[^"\\]|\\.)*")+', mode):
+        return bool(set("".join(m.group(0) for m in STRING_LITERAL.finditer(mode))) & set("wa+"))
+    if IDENTIFIER.fullmatch(mode) and mode not in seen:
+        value = constant_value(text, mode)
+        return value is None or fopen_mode_writes(value, text, seen + (mode,))
+    return True
+
+
+def keeps_links(links, text, seen=()):
+    """Whether a links argument of the safe write is THardLinks::Keep, itself
+    or as a constant of the file."""
+    links = links.strip()
+    if re.fullmatch(r"(?:kvx::)?THardLinks::Keep", links):
+        return True
+    if IDENTIFIER.fullmatch(links) and links not in seen:
+        value = constant_value(text, links)
+        return value is not None and keeps_links(value, text, seen + (links,))
+    return False
+
+
+def filesystem_calls(text):
+    """The calls of std::filesystem that write: a copy, a rename, a size."""
+    spellings = [r"(?:std::)?filesystem::"]
+    spellings += [re.escape(alias) + "::" for alias in
+                  re.findall(r"\bnamespace\s+(\w+)\s*=\s*(?:::)?std::filesystem\s*;", text)]
+    calls = r"copy|copy_file|copy_symlink|rename|resize_file"
+    pattern = r"(?<![\w.>])(?:" + "|".join(spellings) + r")(" + calls + r")\s*\("
+    pattern += r"|\b(copy_file|copy_symlink|resize_file)\s*\("
+    if re.search(r"\busing\s+namespace\s+std::filesystem\s*;", text):
+        pattern += r"|(?<![\w.>:])(copy)\s*\("
+    return re.compile(pattern)
 
 
 def plain_writes(text):
-    """The (line, text) of each write in C++ `text` that passes by the safe write."""
-    return [(number, line.strip()) for number, line in enumerate(without_comments(text).split("\n"), 1)
-            if PLAIN_WRITE.search(line) and not INCLUDE.match(line)]
+    """The (line, what, text) of each write in C++ `text` that passes by the
+    safe write, or takes it without keeping a user's file's links."""
+    text = without_comments(text)
+    text = "\n".join("" if INCLUDE.match(line) else line for line in text.split("\n"))
+    lines = text.split("\n")
+    found = {}
+
+    def add(at, what):
+        number = line_of(text, at)
+        found.setdefault((number, what), lines[number - 1].strip())
+
+    for m in FOPEN_CALL.finditer(text):
+        args = call_arguments(text, m.end() - 1)
+        if args is None or len(args) < 2 or fopen_mode_writes(args[1], text):
+            add(m.start(), "fopen for writing")
+    for m in POSIX_OPEN_CALL.finditer(text):
+        args = call_arguments(text, m.end() - 1) or []
+        flags = args[2 if m.group(1) == "openat" else 1] if len(args) > (2 if m.group(1) == "openat" else 1) else None
+        if m.group(1) == "creat" or (flags is not None and flags_write(flags, text, POSIX_WRITE_FLAGS, ())):
+            add(m.start(), "open for writing")
+    for m in MEMBER_OPEN_CALL.finditer(text):
+        args = call_arguments(text, m.end() - 1) or []
+        mode = " ".join(args[1:]) if re.search(r"\bios(?:_base)?::", " ".join(args[1:])) else " ".join(args)
+        qfile = re.search(r"\bQFile\b[\s*&>]*" + re.escape(m.group(1)) + r"\b|\b" + re.escape(m.group(1)) +
+                          r"\s*=\s*(?:new\s+QFile|std::make_(?:unique|shared)\s*<\s*QFile)", text)
+        if re.search(r"\bios(?:_base)?::", mode):
+            if STREAM_WRITE_FLAGS.search(mode):
+                add(m.start(), "a file stream for output")
+        elif QT_WRITE_FLAGS.search(mode) or (qfile and flags_write(mode, text, QT_WRITE_FLAGS, QT_READ_WORDS)):
+            add(m.start(), "QFile for writing")
+    for pattern in (CREATES, RENAMES, OUTPUT_STREAM, filesystem_calls(text)):
+        for m in pattern.finditer(text):
+            add(m.start(), next(g for g in m.groups() if g))
+    for m in BOTH_WAYS_STREAM.finditer(text):
+        statement = text[m.start():text.find(";", m.start())]
+        if STREAM_WRITE_FLAGS.search(statement) or not re.search(r"\bios(?:_base)?::in\b", statement):
+            add(m.start(), "a file stream for output")
+    for m in SAFE_WRITE_CALL.finditer(text):
+        args = call_arguments(text, m.end() - 1) or []
+        if len(args) < 4 or not keeps_links(args[3], text):
+            add(m.start(), "detached safe write")
+    for m in re.finditer(r"\bTHardLinks::Detach\b", text):
+        add(m.start(), "detached safe write")
+    return [(number, what, line) for (number, what), line in sorted(found.items())]
 
 
 class OneRoadForWrites(unittest.TestCase):
     def test_files_are_written_only_through_the_safe_write(self):
-        faults = []
+        faults, used = [], set()
         for path in program_files(program_folders()):
             if path in SAFE_WRITE_HOMES:
                 continue
             with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
-                faults += [f"{path}:{number}: {line}" for number, line in plain_writes(f.read())]
-        self.assertEqual(faults, [], "write through platform/safe_file_write.h or platform/safe_output_file.h")
+                for number, what, line in plain_writes(f.read()):
+                    if (path, what) in OWN_FILES:
+                        used.add((path, what))
+                    else:
+                        faults.append(f"{path}:{number}: {what}: {line}")
+        self.assertEqual(faults, [], "write through platform/safe_file_write.h or platform/safe_output_file.h, a "
+                                     "user's file with THardLinks::Keep (SaveUserFile)")
+        self.assertEqual(sorted(set(OWN_FILES) - used), [], "an entry of OWN_FILES no longer needed")
 
-    def test_the_check_finds_a_write_of_its_own(self):
-        for code in ['file_ = std::fopen(temporary_.c_str(), "wb");', 'FILE* f = fopen(p, "a");',
-                     'std::ofstream out(path, std::ios::binary);', 'int fd = ::open(p, O_WRONLY | O_CREAT, 0644);',
-                     'fs::copy_file(source, target);', 'std::rename(a, b);', '::rename(a.c_str(), b.c_str());']:
+    def test_the_check_finds_a_write_however_it_is_spelt(self):
+        for code in ['FILE* f = std::fopen(p, mode);', 'constexpr const char* kMode = "ab";\nFILE* f = fopen(p, kMode);',
+                     'std::FILE* f = std::fopen(path.c_str(),\n                        "w+b");',
+                     'std::fopen(p, append ? "ab" : "rb")', 'QFile file(name);\nfile.open(QIODevice::WriteOnly);',
+                     'QFile file(name);\nif (!file.open(mode)) return;', 'QSaveFile out(name);', 'QFile::copy(a, b);',
+                     'std::filesystem::copy(a, b);', 'namespace fs = std::filesystem;\nfs::copy(a, b, options);',
+                     'fs::copy_file(a, b);', 'std::ofstream out(path, std::ios::binary);', 'std::fstream f(path);',
+                     'std::fstream f(path, std::ios::in |\n std::ios::out);', 'int fd = ::open(p, O_WRONLY, 0644);',
+                     'const int kFlags = O_RDWR | O_CREAT;\nint fd = open(p, kFlags);', 'std::rename(a, b);',
+                     'dir.rename(a, b);', 'int fd = mkstemp(name.data());', 'WriteFileReplacing(path, bytes, error);',
+                     'WriteFileReplacing(path, bytes,\n    error, THardLinks::Detach);', 'TSafeOutputFile out(p, links);\n'
+                     'constexpr THardLinks links = THardLinks::Detach;']:
             self.assertTrue(plain_writes(code), code)
-        for code in ['std::FILE* in = std::fopen(path.c_str(), "rb");', 'fopen(name, "r")', 'std::ifstream in(p);',
-                     'ReplaceWithTemporary(temporary, path, error);', 'item.Rename(name);', 'SheetRename(x)']:
+        for code in ['std::FILE* in = std::fopen(path.c_str(), "rb");', 'fopen(name,\n      "r")',
+                     'constexpr char kRead[] = "rb";\nstd::fopen(p, kRead);', 'std::ifstream in(p);',
+                     'std::fstream f(p, std::ios::in | std::ios::binary);', 'QFile f(p);\nf.open(QIODevice::ReadOnly);',
+                     'int fd = ::open(p, O_RDONLY | O_CLOEXEC);', 'std::copy(a.begin(), a.end(), out);',
+                     'WriteFileReplacing(path, bytes, error, THardLinks::Keep);', 'item.Rename(name);',
+                     'ReplaceWithTemporary(temporary,\n    path, error, THardLinks::Keep);', 'in.open(p, std::ios::binary);',
+                     '#include <fstream>']:
             self.assertFalse(plain_writes(code), code)
 
 

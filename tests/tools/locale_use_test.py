@@ -5,7 +5,8 @@ names and extensions, catalogue and star names) is folded by the one ASCII
 routine of platform/ascii_case.h: the C library's case functions follow the
 locale (a Turkish desktop has no upper case of 'i'), and Qt's case mapping
 changes letters beyond ASCII. And the desktop's locale itself (QLocale(), a
-QLocale variable or member not made from a named language, QLocale::system(),
+QLocale variable or member not made from a named language, a QLocale
+parameter whose default names none, a widget's locale(), QLocale::system(),
 std::locale(""), std::locale::global, an imbue other than the classic
 locale's, setlocale and newlocale, Qt's "%L" arguments) is read only in the
 places named below, which show or read the user's own entries or read the
@@ -29,7 +30,10 @@ DESKTOP_LOCALE = re.compile(
     # A QLocale variable or member, unless what it is made from names its
     # language (QLocale::German, QLocale::c()): declared without one it is the
     # desktop's, and made from anything else it may be.
-    r"|(?<![\w:.>])QLocale\s+(?:const\s+)?[A-Za-z_]\w*\s*(?:;|[=({](?![^;]*\bQLocale::(?!system\b)[A-Za-z_]))"
+    r"|(?<![\w:.>])QLocale\s+(?:const\s+)?[A-Za-z_]\w*\s*(?:;|[=({](?![^;,)]*\bQLocale::(?!system\b)[A-Za-z_]))"
+    # A QLocale parameter (or reference) whose default does not name a language.
+    r"|\bQLocale\s*(?:const\s*)?&{1,2}\s*[A-Za-z_]\w*\s*=(?![^;,)]*\bQLocale::(?!system\b)[A-Za-z_])"
+    r"|(?<!\w)(?<!std::)locale\s*\(\s*\)"  # a widget's locale, which is the desktop's unless a place set it"
     r"|\bnew\s+QLocale\b(?!\s*[({]\s*QLocale::(?!system\b)[A-Za-z_])"
     r"|\bmake_(?:unique|shared)\s*<\s*QLocale\s*>\s*\(\s*\)"
     r"|\bQLocale::(?:system|setDefault)\s*\("
@@ -45,6 +49,8 @@ DESKTOP_LOCALE_PLACES = {
                                   "locale at start (numbers in \"C\")",
     "platform/qt/application_start.cpp": "looks at the desktop's digits and decimal mark once at start and, where "
                                          "they are not the cells', gives the windows' boxes a locale it names",
+    "platform/qt/decimal_box.cpp": "a box reads what is typed by its own locale (the one the start gives the "
+                                   "boxes); it only puts that locale's decimal mark for the one typed",
 }
 
 # The places that may fold case by other rules than ASCII: none; texts of
@@ -57,10 +63,12 @@ def checked_files():
 
 
 def findings(text, pattern):
-    """The (line, text) of each match of `pattern` in C++ `text`, comments
-    left out."""
-    return [(number, line.strip()) for number, line in enumerate(without_comments(text).split("\n"), 1)
-            if pattern.search(line)]
+    """The (line, text) of each line of C++ `text` where a match of `pattern`
+    begins, comments left out; a match may run over several lines."""
+    text = without_comments(text)
+    lines = text.split("\n")
+    numbers = sorted({text.count("\n", 0, m.start()) + 1 for m in pattern.finditer(text)})
+    return [(number, lines[number - 1].strip()) for number in numbers]
 
 
 def faults(pattern, places):
@@ -95,12 +103,17 @@ class LocaleUse(unittest.TestCase):
                      "QLocale const named(QString::fromStdString(name));", "auto* l = new QLocale;",
                      "auto l = std::make_unique<QLocale>();", "std::locale::global(std::locale(\"de_DE.UTF-8\"));",
                      "std::locale(\"\")", "in.imbue(std::locale(\"de_DE.UTF-8\"));", "setlocale(LC_ALL, \"\");",
-                     "QString(\"%L1 km\").arg(x)"]:
+                     "QString(\"%L1 km\").arg(x)", "label->setText(locale().toString(value, 'f', 2));",
+                     "box.locale().toString(x)", "QString Show(double x, const QLocale& locale = {});",
+                     "void F(QLocale locale = QLocale::system(), int n = 0);",
+                     "QString Show(double x,\n             const QLocale &locale =\n                 Desktop());"]:
             self.assertTrue(findings(code, DESKTOP_LOCALE), code)
         for code in ["in.imbue(std::locale::classic());", "QLocale(QLocale::German)", "QString(\"%1\").arg(x)",
                      "std::locale::classic()", "const QLocale locale(english ? QLocale::English : QLocale::German);",
                      "static const QLocale plain = QLocale::c();", "QLocale::Language language;",
-                     "void Show(const QLocale& locale);", "#include <QLocale>", "class QLocale;"]:
+                     "void Show(const QLocale& locale);", "#include <QLocale>", "class QLocale;",
+                     "void F(const QLocale& locale = QLocale(QLocale::German), int n = 0);",
+                     "std::locale().name()"]:
             self.assertFalse(findings(code, DESKTOP_LOCALE), code)
 
 

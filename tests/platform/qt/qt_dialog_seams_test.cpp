@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <filesystem>
 
 #include "platform/qt/qt_color_chooser.h"
 #include "platform/qt/qt_file_dialog.h"
@@ -33,6 +34,17 @@ TEST(QtFileDialog, SaveAddsTheDefaultExtensionAndCancelGivesNothing) {
 
   WhenModalShown<QFileDialog>([](QFileDialog& dialog) { QMetaObject::invokeMethod(&dialog, "reject"); });
   EXPECT_EQ(files.ChooseOpen(request), std::nullopt);
+
+  // A read-only file is given back without the question to replace it,
+  // which its save would contradict ("read-only, not written over"); a
+  // question nobody answers would fail the test.
+  const std::string locked = folder.Write("locked.epf", "old");
+  std::filesystem::permissions(locked, std::filesystem::perms(0444));
+  WhenModalShown<QFileDialog>([](QFileDialog& dialog) {
+    dialog.selectFile("locked.epf");
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  EXPECT_EQ(files.ChooseSave(request), locked);
 }
 
 TEST(QtColorChooser, KeepsTheStoredByteOrder) {

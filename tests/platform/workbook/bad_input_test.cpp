@@ -300,13 +300,12 @@ TEST_F(BadInputTest, StrayNulsAreTextAndSurviveXlsxWhileBinaryFilesAreRefused) {
   EXPECT_EQ(back.Text(2, 1), onlyNul);
   EXPECT_EQ(back.Text(2, 2), mixed);
   // The same cells saved as .csv open again as well; a tab text cannot
-  // hold B2's line break (it would read back as more cells) and is written
-  // only without it.
+  // hold B2's line break (it would read back as more cells): it is written
+  // all the same, and its check names the cell.
   const std::string text = PathOf("nul.txt"), csv = PathOf("nul.csv");
   ASSERT_TRUE(WriteSheetSeparated(back, csv, ';', error)) << error;
-  EXPECT_FALSE(WriteWorkbookFile(back, text, kFileTypeText, error));
-  EXPECT_NE(error.find(": 1 Zelle enthält einen Tabulator oder Zeilenumbruch"), std::string::npos) << error;
-  EXPECT_FALSE(fs::exists(text));
+  EXPECT_EQ(TextSaveReason(WriteCheckedText(back, TabTextDialect(kFileTypeText), false).Check, false),
+            "1 Zelle enthält einen Tabulator oder Zeilenumbruch und würde als mehrere Zellen zurückgelesen");
   back.SetText(2, 2, "y");
   ASSERT_TRUE(WriteWorkbookFile(back, text, kFileTypeText, error)) << error;
   TWorkbook fromText, fromCsv;
@@ -586,36 +585,34 @@ TEST_F(BadInputTest, AFileTheProgramWritesReadsBackAsTheSheetItWrote) {
     ASSERT_TRUE(SaveSheetText(book, path, TabTextDialect(type), error, &proof)) << TextSaveReason(proof, true);
     EXPECT_EQ(TextOf(path), bytes);
   }
-  // Comma-separated: "3.10" (a text) is carried by decimal commas ...
+  // Comma-separated: a text another reader takes for a number or a date
+  // ("3.10", "7,5", "01067") stands in quotes, which the reader takes for a
+  // text; the numbers keep the session's decimal mark, whatever texts with
+  // commas stand beside them.
   const TTextDialect csv{';', true, false};
   TWorkbook book;
   sheet(book, "3.10", false);
   std::string error;
-  ASSERT_TRUE(WriteSheetSeparated(book, PathOf("commas.csv"), ';', error)) << error;
-  EXPECT_EQ(TextOf(PathOf("commas.csv")), "Version;3.10\r\nWert;2,5\r\nSumme;1234,75\r\n");
-  readBack(PathOf("commas.csv"), csv, "3.10", false);
-  // ... "7,5" beside more numbers with points by decimal points ...
-  book.SetText(1, 2, "7,5");
-  ASSERT_TRUE(WriteSheetSeparated(book, PathOf("points.csv"), ';', error)) << error;
-  EXPECT_EQ(TextOf(PathOf("points.csv")), "Version;7,5\r\nWert;2.5\r\nSumme;1234.75\r\n");
-  readBack(PathOf("points.csv"), csv, "7,5", false);
-  // ... "01067", and texts with commas outnumbering the numbers, by
-  // neither mark: nothing is written, and the reason is named.
-  book.SetText(1, 2, "01067");
-  LanguageEnglish = 1;
-  EXPECT_FALSE(WriteSheetSeparated(book, PathOf("none.csv"), ';', error));
-  LanguageEnglish = 0;
-  EXPECT_EQ(error,
-            "The file would not read back as the sheet holds it: 1 text would read back as a number: 01067. The "
-            "file was not saved.");
-  book.SetText(1, 2, "7,5");
+  for (const std::string label : {"3.10", "7,5", "01067"}) {
+    book.SetText(1, 2, label);
+    const std::string path = PathOf("quoted.csv");
+    ASSERT_TRUE(WriteSheetSeparated(book, path, ';', error)) << error;
+    EXPECT_EQ(TextOf(path), "Version;\"" + label + "\"\r\nWert;2.5\r\nSumme;1234.75\r\n");
+    const TTextSaveCheck check = WriteCheckedText(book, csv, false).Check;
+    EXPECT_FALSE(check.Any()) << TextSaveReason(check, true);
+    EXPECT_EQ(check.MarkedTexts, 1);
+    readBack(path, csv, label.c_str(), false);
+  }
   book.SetText(4, 2, "3,5");
   book.SetText(5, 2, "1,5");
-  TTextSaveCheck form;
-  EXPECT_FALSE(SaveSheetText(book, PathOf("none.csv"), csv, error, &form, false));
-  EXPECT_EQ(TextSaveReason(form, true),
-            "the file's numbers would read with decimal commas, which changes 5 cells, such as 7,5");
-  EXPECT_FALSE(fs::exists(PathOf("none.csv")));
+  ASSERT_TRUE(WriteSheetSeparated(book, PathOf("texts.csv"), ';', error)) << error;
+  EXPECT_EQ(TextOf(PathOf("texts.csv")),
+            "Version;\"01067\"\r\nWert;2.5\r\nSumme;1234.75\r\n;\"3,5\"\r\n;\"1,5\"\r\n");
+  TWorkbook back;
+  ASSERT_TRUE(ReadSeparatedIntoSheet(back, PathOf("texts.csv"), ';', error)) << error;
+  EXPECT_EQ(back.Number(3, 2), 1234.75);
+  EXPECT_EQ(back.Text(4, 2), "3,5");
+  EXPECT_EQ(back.CellKind(5, 2), TCellKind::Text);
 }
 
 // Desktops group digits with no-break spaces (French, Russian) and

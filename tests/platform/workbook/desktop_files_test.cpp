@@ -216,7 +216,8 @@ TEST_F(DesktopFiles, EveryWriterReadsBackOnOtherDesktops) {
 
 // Dates before the year 1000 typed on each desktop, saved as text and
 // opened again: the sheet shows and the file holds their four-digit years,
-// so the file reads back as the same dates (not as 1989, 1944 or a text).
+// year first as every new text's dates, so the file reads back as the
+// same dates (not as 1989, 1944 or a text).
 TEST_F(DesktopFiles, DatesBeforeTheYear1000ReadBackAsThemselves) {
   struct TTyped {
     int Year, Month, Day;
@@ -248,12 +249,82 @@ TEST_F(DesktopFiles, DatesBeforeTheYear1000ReadBackAsThemselves) {
     ASSERT_TRUE(SaveSheetText(book, path, TabTextDialect(kFileTypeText), error, &proof, false))
         << desktop << ": " << error << TextSaveReason(proof, true);
     if (std::string_view(desktop) == "de_DE") {
-      EXPECT_EQ(Slurp(path), "01.01.0089\r\n24.12.0800\r\n15.03.0044 12:00\r\n01.01.2026\r\n");
+      EXPECT_EQ(Slurp(path), "0089-01-01\r\n0800-12-24\r\n0044-03-15 12:00:00\r\n2026-01-01\r\n");
+      EXPECT_NE(Slurp(path), Slurp(Fixture("tab_text_written_dates_before_year_1000.txt"))) << "the years cut";
     }
     TWorkbook back(1);
     if (!Read(back, path, ';')) continue;
     ExpectSameCells(book, back, std::string("early dates on ") + desktop);
   }
+}
+
+// Texts and numbers exported on one desktop read as the same cells on the
+// others: a French desktop's grouped numbers (its no-break spaces in
+// UTF-8, not the lone 0xA0 of Windows-1252 nor a blank), year-less dates of
+// a US desktop ("7.5." is 7 May on a German one) after an apostrophe or in
+// quotes, a point desktop's text "2,5" in quotes beside a number. The
+// files the program wrote before read as the fixtures show: the tie of
+// "2,5" and "1.25" is named in the note.
+TEST_F(DesktopFiles, TextsAndGroupedNumbersExportedReadAsThemselvesElsewhere) {
+  IntlSeparators = Desktop("fr_FR");
+  TWorkbook grouped(1);
+  grouped.SetText(1, 1, "x");
+  const double values[] = {1234.5, 1234567.25, 2.5};
+  for (int k = 0; k < 3; ++k) {
+    grouped.SetNumber(k + 2, 1, values[k]);
+    grouped.SetCellNumberFormat(k + 2, 1, LocalFormat("#,##0.00", grouped.Locale()));
+  }
+  const std::string french = PathOf("french.txt");
+  std::string error;
+  ASSERT_TRUE(WriteWorkbookFile(grouped, french, kFileTypeText, error)) << error;
+  EXPECT_EQ(Slurp(french), "\xEF\xBB\xBFx\r\n1\xC2\xA0" "234,50\r\n1\xC2\xA0" "234\xC2\xA0" "567,25\r\n2,50\r\n");
+  for (const char* reader : {"de_DE", "en_US"}) {
+    IntlSeparators = Desktop(reader);
+    for (const std::string& path : {french, Fixture("text_saved_on_french_desktop_grouped_numbers_read_as_text.txt")}) {
+      TWorkbook back(1);
+      if (Read(back, path, ';')) ExpectSameCells(grouped, back, path + " on " + reader);
+    }
+  }
+
+  // Texts a user of a US desktop typed, which other desktops read as dates
+  // of this year ("7.5.", "12.7.", "7/5", "12/7/", "3-4"), and "2,5", which
+  // a comma desktop reads as a number.
+  IntlSeparators = Desktop("en_US");
+  TWorkbook texts(1);
+  std::string typed = Slurp(Fixture("text_yearless_date_texts_read_as_this_years_dates.txt"));
+  int row = 0;
+  for (std::size_t at = 0; at < typed.size();) {
+    const std::size_t end = typed.find("\r\n", at);
+    const std::string line = typed.substr(at, end - at);
+    at = end + 2;
+    const std::size_t tab = line.find('\t');
+    texts.SetText(++row, 1, line.substr(0, tab));
+    texts.SetText(row, 2, line.substr(tab + 1));
+  }
+  texts.SetText(++row, 2, "2,5");
+  texts.SetNumber(++row, 2, 1.25);
+  const std::string tab = PathOf("us.txt"), csv = PathOf("us.csv");
+  ASSERT_TRUE(WriteWorkbookFile(texts, tab, kFileTypeText, error)) << error;
+  ASSERT_TRUE(WriteSheetSeparated(texts, csv, ';', error)) << error;
+  EXPECT_NE(Slurp(tab).find("Kapitel\t'7.5.\r\nBruch\t'7/5\r\n"), std::string::npos) << Slurp(tab);
+  EXPECT_NE(Slurp(csv).find("Spielstand;\"3-4\"\r\n;\"2,5\"\r\n;1.25\r\n"), std::string::npos) << Slurp(csv);
+  for (const char* reader : {"de_DE", "sv_SE", "en_GB"}) {
+    IntlSeparators = Desktop(reader);
+    for (const std::string& path : {tab, csv}) {
+      TWorkbook back(1);
+      if (Read(back, path, ';')) ExpectSameCells(texts, back, path + " on " + reader);
+    }
+  }
+  IntlSeparators = Desktop("de_DE");
+  const bool english = LanguageEnglish != 0;
+  LanguageEnglish = 1;
+  TWorkbook old(1);
+  std::string note;
+  Read(old, Fixture("csv_point_desktop_text_2_5_read_as_number_on_comma_desktop.csv"), ';', &note);
+  EXPECT_NE(note.find("The file shows decimal points and decimal commas in as many fields (1.25, 2,5)"),
+            std::string::npos)
+      << note;
+  LanguageEnglish = english ? 1 : 0;
 }
 
 // A cell read: its number, or its text.

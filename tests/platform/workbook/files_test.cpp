@@ -321,9 +321,10 @@ TEST_F(WorkbookFilesTest, TabTextAndSeparatedFiles) {
   std::string error;
   const std::string text = PathOf("sheet.txt");
   ASSERT_TRUE(WriteWorkbookFile(book, text, kFileTypeText, error)) << error;
-  EXPECT_EQ(Slurp(text), "Gr\xF6\xDF" "e \xB0\t\t2,500\r\n5\r\n");
+  // A new text with a character beyond ASCII is UTF-8 after its mark.
+  EXPECT_EQ(Slurp(text), "\xEF\xBB\xBFGröße °\t\t2,500\r\n5\r\n");
   ASSERT_TRUE(WriteWorkbookFile(book, text, kFileTypeTextValues, error)) << error;
-  EXPECT_EQ(Slurp(text), "Gr\xF6\xDF" "e \xB0\t\t2,5\r\n5\r\n");
+  EXPECT_EQ(Slurp(text), "\xEF\xBB\xBFGröße °\t\t2,5\r\n5\r\n");
   TWorkbook back(1);
   int type = 0;
   ASSERT_TRUE(ReadWorkbookFile(back, text, type, error)) << error;
@@ -334,7 +335,8 @@ TEST_F(WorkbookFilesTest, TabTextAndSeparatedFiles) {
 
   const std::string csv = PathOf("sheet.csv");
   ASSERT_TRUE(WriteSheetSeparated(book, csv, ';', error)) << error;
-  EXPECT_EQ(Slurp(csv), "Gr\xF6\xDF" "e \xB0;;2,5\r\n=C1*2\r\n");
+  // A formula's value, as in the tab text.
+  EXPECT_EQ(Slurp(csv), "\xEF\xBB\xBFGröße °;;2,5\r\n5\r\n");
   // A quoted field keeps its separator; an unclosed quote takes the rest
   // of its line; empty lines stay empty rows.
   std::ofstream(csv, std::ios::binary) << "\"a;b\";c\r\n\r\nx;\xB0\n\"open;end\nlast";

@@ -219,20 +219,21 @@ TEST(TextSave, WhatASaveWouldNotGiveBackIsCountedAndNamed) {
   EXPECT_FALSE(CheckTextSave(book, tab).Any());
 
   // A ';' file written with ',' between the fields: numbers and texts in
-  // the new form, and the file's LF become CR/LF.
+  // the new form (the formula's text, which reads as a formula elsewhere,
+  // in quotes), and the file's LF become CR/LF.
   IntlSeparators = kEnglish;
   TWorkbook csv;
   Read(csv, folder.Write("values.csv", "01067;1,5;=A1\n\"x\";2\n"));
   check = CheckTextSave(csv, Csv(','));
   EXPECT_EQ(check.Numbers, 2);
-  EXPECT_EQ(check.Others, 1);
+  EXPECT_EQ(check.Others, 2);
   EXPECT_TRUE(check.LineEnds);
   EXPECT_EQ(TextSaveReason(check, true),
-            "2 numbers would be written differently, such as 01067 → 1067, 1 cell would be written differently: "
-            "\"x\" → x and the line ends would change");
+            "2 numbers would be written differently, such as 01067 → 1067, 2 cells would be written differently, "
+            "such as =A1 → \"=A1\" and the line ends would change");
   EXPECT_EQ(TextSaveReason(check, false),
-            "2 Zahlen würden anders geschrieben, etwa 01067 → 1067, 1 Zelle würde anders geschrieben: \"x\" → x und "
-            "die Zeilenenden würden sich ändern");
+            "2 Zahlen würden anders geschrieben, etwa 01067 → 1067, 2 Zellen würden anders geschrieben, etwa =A1 → "
+            "\"=A1\" und die Zeilenenden würden sich ändern");
   EXPECT_FALSE(CheckTextSave(csv, Csv(';')).Any());
   IntlSeparators = kGerman;
 }

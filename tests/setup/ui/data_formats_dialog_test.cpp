@@ -17,6 +17,7 @@
 #include "dialog_test_support.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
+#include "platform/save_failure.h"
 #include "platform/settings_store.h"
 #include "support/recording_file_dialog.h"
 #include "support/recording_message_sink.h"
@@ -175,11 +176,24 @@ TEST_F(DataFormatsDialogTest, SavesAndLoadsThroughTheFileDialog) {
     Child<QPushButton>(dialog, "load")->click();
     EXPECT_EQ(DataFormatDecimals[9], 7);
     EXPECT_EQ(Child<QSpinBox>(dialog, "decimals")->value(), 7);
+
+    // The file loaded, then changed by another program: Save asks first
+    // (No: their file stays).
+    const std::string theirs = test::TempFolder::Read(path).replace(41 + 9, 1, 1, '\x03');
+    folder.Write("meine.epf", theirs);
+    messages.QueueReply(MessageResult::No);
+    files.QueueAnswer(path);
+    Child<QPushButton>(dialog, "save")->click();
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].caption, "Datei geändert");
+    EXPECT_EQ(test::TempFolder::Read(path), theirs);
     dialog.accept();
   });
-  EXPECT_EQ(ShowDataFormatsDialog(fileName, nullptr), QDialog::Accepted);
+  TOpenedFile seen;
+  EXPECT_EQ(ShowDataFormatsDialog(fileName, nullptr, &seen), QDialog::Accepted);
   EXPECT_EQ(fileName, path);
-  ASSERT_EQ(files.requests.size(), 4u);
+  EXPECT_EQ(seen.Name, path);
+  ASSERT_EQ(files.requests.size(), 5u);
   EXPECT_TRUE(files.requests[0].save);
   EXPECT_EQ(files.requests[0].request.title, "Ephemeridenformate speichern");
   EXPECT_EQ(files.requests[0].request.filters, std::vector<std::string>{"Ephemeridenformate (*.epf)"});

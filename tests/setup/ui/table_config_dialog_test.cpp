@@ -16,6 +16,7 @@
 #include "dialog_test_support.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
+#include "platform/save_failure.h"
 #include "support/recording_message_sink.h"
 #include "platform/settings_store.h"
 #include "setup/column_sets.h"
@@ -134,15 +135,29 @@ TEST_F(TableConfigDialogTest, GroupsUndoFilesAndCancel) {
     Child<QPushButton>(dialog, "load")->click();
     EXPECT_TRUE(Child<QCheckBox>(dialog, "flag10")->isChecked());
     EXPECT_TRUE(Child<QCheckBox>(dialog, "siderealSwitch")->isChecked());
+
+    // The file loaded, then changed by another program: Save asks first
+    // (No: their file stays).
+    std::string theirs = test::TempFolder::Read(path);
+    theirs.back() = static_cast<char>(theirs.back() ^ 1);  // the Julian-date switch
+    folder.Write("tafel.etd", theirs);
+    messages.QueueReply(MessageResult::No);
+    files.QueueAnswer(path);
+    Child<QPushButton>(dialog, "save")->click();
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].caption, "Datei geändert");
+    EXPECT_EQ(test::TempFolder::Read(path), theirs);
     Child<QPushButton>(dialog, "cancel")->click();
   });
-  EXPECT_EQ(ShowTableConfigDialog(kind, centuries, record, jd, sidereal), 2);
+  TOpenedFile seen;
+  EXPECT_EQ(ShowTableConfigDialog(kind, centuries, record, jd, sidereal, false, nullptr, &seen), 2);
+  EXPECT_EQ(seen.Name, path);  // kept whatever the dialog's result
   EXPECT_EQ(record, original);
   EXPECT_EQ(kind, 2);
   EXPECT_EQ(sidereal, 0);
-  ASSERT_EQ(files.requests.size(), 3u);
+  ASSERT_EQ(files.requests.size(), 4u);
   EXPECT_EQ(files.requests[0].request.defaultExtension, "etd");
-  EXPECT_EQ(messages.messages.size(), 1u);  // the damaged file
+  EXPECT_EQ(messages.messages.size(), 2u);  // the damaged file, the question
   TTableConfigFile saved;
   ASSERT_TRUE(LoadTableConfigFile(path, saved));
   EXPECT_EQ(saved.Record.Flags[cf::kSummaryElements], 1);
