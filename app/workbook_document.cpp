@@ -346,8 +346,8 @@ workbook::TWorkbookOnly TextLeavesOut(const workbook::TWorkbook& book) {
 
 // Before an .xlsx file is written of a workbook with texts a cell of the
 // file cannot hold: names the first such cell and how many there are, and
-// asks whether they are to be written cut (No the default). True when
-// there are none or the answer is Yes.
+// asks whether they are to be written cut (No the default); they are cut in
+// the file only. True when there are none or the answer is Yes.
 bool MayCutLongTexts(const workbook::TLongTexts& texts) {
   if (texts.Count == 0) return true;
   const std::string cell = texts.FirstCell;
@@ -356,21 +356,23 @@ bool MayCutLongTexts(const workbook::TLongTexts& texts) {
   const std::string german = (one ? "Die Zelle " + cell + " enthält einen Text über 32.767 Zeichen"
                                   : count + " Zellen enthalten Texte über 32.767 Zeichen (die erste: " + cell + ")") +
                              "; so viel fasst eine Zelle einer .xlsx-Datei nicht. Soll die Arbeitsmappe mit " +
-                             (one ? "dem auf 32.767 Zeichen gekürzten Text gespeichert werden? Er bleibt"
-                                  : "den auf 32.767 Zeichen gekürzten Texten gespeichert werden? Sie bleiben") +
-                             " dann auch in der Arbeitsmappe gekürzt.\n\nBei „Nein“ wird nichts geschrieben.";
+                             (one ? "dem auf 32.767 Zeichen gekürzten Text gespeichert werden? Gekürzt wird er"
+                                  : "den auf 32.767 Zeichen gekürzten Texten gespeichert werden? Gekürzt werden sie") +
+                             " nur in der Datei, in der Arbeitsmappe " + (one ? "bleibt er" : "bleiben sie") +
+                             " ganz.\n\nBei „Nein“ wird nichts geschrieben.";
   const std::string english =
       (one ? "The cell " + cell + " holds a text over 32,767 characters"
            : count + " cells hold texts over 32,767 characters (the first: " + cell + ")") +
       ", more than a cell of an .xlsx file holds. Save the workbook with " +
-      (one ? "the text cut to 32,767 characters? It stays" : "the texts cut to 32,767 characters? They stay") +
-      " cut in the workbook too.\n\nWith \"No\" nothing is written.";
+      (one ? "the text cut to 32,767 characters? It is" : "the texts cut to 32,767 characters? They are") +
+      " cut in the file only and " + (one ? "stays" : "stay") +
+      " whole in the workbook.\n\nWith \"No\" nothing is written.";
   return ShowMessage(german, english, MessageIcon::Question, MessageButtons::YesNoDefaultNo,
                      English() ? "Text too long" : "Text zu lang") == MessageResult::Yes;
 }
 
 // Save as .xlsx, the dialog starting with `start`, after the question on
-// texts an .xlsx file cannot hold (MayCutLongTexts; cut once written); a
+// texts an .xlsx file cannot hold (MayCutLongTexts; cut in the file); a
 // name that cannot be written is told and the dialog comes again
 // (SaveUnderChosenName). A failed write leaves the document as it was.
 bool SaveAs(TWorkbookDocument& doc, const std::string& start) {
@@ -381,7 +383,6 @@ bool SaveAs(TWorkbookDocument& doc, const std::string& start) {
       kWorkbookSaveLead,
       [&](const std::string& name, TWriteFailure cause) { return SaveAsStartAfter(doc, name, cause); });
   if (!written) return false;
-  workbook::CutXlsxLongTexts(doc.Book);
   doc.FileType = workbook::kFileTypeWorkbook;
   doc.Book.SetFileName(*written);
   TakeWritten(doc, *written, SeeFile(*written), true);

@@ -409,9 +409,9 @@ std::string EncodeWorkbookSnapshot(const TWorkbook& book) {
   }
   const TWorkbookFileProperties& properties = book.FileProperties();
   w.U8(properties.Date1904);
-  for (const std::string* text :
-       {&properties.Title, &properties.Subject, &properties.Author, &properties.Manager, &properties.Company,
-        &properties.Category, &properties.Keywords, &properties.Comments, &properties.Status}) {
+  for (const std::string* text : {&properties.Title, &properties.Subject, &properties.Author, &properties.Manager,
+                                  &properties.Company, &properties.Category, &properties.Keywords, &properties.Comments,
+                                  &properties.Status, &properties.LastModifiedBy}) {
     w.Text(*text);
   }
   const auto created = static_cast<std::uint64_t>(properties.Created);
@@ -423,6 +423,8 @@ std::string EncodeWorkbookSnapshot(const TWorkbook& book) {
     w.U8(static_cast<std::uint32_t>(property.Kind));
     w.Text(property.Text);
     w.F64(property.Number);
+    w.Text(property.Type);
+    w.Text(property.LinkTarget);
   }
   return std::move(w.Bytes());
 }
@@ -535,14 +537,14 @@ bool DecodeWorkbookSnapshot(std::string_view bytes, TWorkbook& book) {
   }
   TWorkbookFileProperties properties;
   properties.Date1904 = r.U8() != 0;
-  for (std::string* text :
-       {&properties.Title, &properties.Subject, &properties.Author, &properties.Manager, &properties.Company,
-        &properties.Category, &properties.Keywords, &properties.Comments, &properties.Status}) {
+  for (std::string* text : {&properties.Title, &properties.Subject, &properties.Author, &properties.Manager,
+                            &properties.Company, &properties.Category, &properties.Keywords, &properties.Comments,
+                            &properties.Status, &properties.LastModifiedBy}) {
     *text = r.Text();
   }
   const std::uint64_t createdLow = r.U32();
   properties.Created = static_cast<long long>(createdLow | (static_cast<std::uint64_t>(r.U32()) << 32));
-  for (std::uint32_t n = r.Count(17); n > 0 && r.Ok(); --n) {
+  for (std::uint32_t n = r.Count(25); n > 0 && r.Ok(); --n) {
     TCustomProperty property;
     property.Name = r.Text();
     const std::uint32_t kind = r.U8();
@@ -550,6 +552,8 @@ bool DecodeWorkbookSnapshot(std::string_view bytes, TWorkbook& book) {
     property.Kind = static_cast<TCustomProperty::TKind>(kind);
     property.Text = r.Text();
     property.Number = r.F64();
+    property.Type = r.Text();
+    property.LinkTarget = r.Text();
     properties.Custom.push_back(std::move(property));
   }
   if (!r.Ok() || !r.AtEnd()) return false;

@@ -120,12 +120,12 @@ LossLine LineOf(TReadLoss kind) {
               "tab colours of a theme the file does not hold: left out"};
     case TReadLoss::CustomProperties:
       return {
-          "benutzerdefinierte Dokumenteigenschaft einer anderen Art als Text, Zahl, Wahrheitswert oder Datum: "
-          "weggelassen",
-          "benutzerdefinierte Dokumenteigenschaften einer anderen Art als Text, Zahl, Wahrheitswert oder Datum: "
-          "weggelassen",
-          "custom document property of a kind other than text, number, truth value or date: left out",
-          "custom document properties of a kind other than text, number, truth value or date: left out"};
+          "benutzerdefinierte Dokumenteigenschaft, die kein Text, keine Zahl ihres Typs, kein Wahrheitswert und "
+          "kein Datum ist: weggelassen",
+          "benutzerdefinierte Dokumenteigenschaften, die keine Texte, Zahlen ihres Typs, Wahrheitswerte oder Daten "
+          "sind: weggelassen",
+          "custom document property that is no text, number of its type, truth value or date: left out",
+          "custom document properties that are no texts, numbers of their types, truth values or dates: left out"};
   }
   return {"", "", "", ""};
 }

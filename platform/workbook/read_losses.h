@@ -40,7 +40,8 @@ enum class TReadLoss {
   FilterCriteria,    // .xlsx: filter criteria other than lists of values and one or two conditions (top 10,
                      // dynamic, colour, icon, date groups): left out, the filter's range and hidden rows stay
   TabColors,         // .xlsx: tab colours of the theme that the file's theme does not give: left out
-  CustomProperties,  // .xlsx: custom document properties of a kind the writer does not write: left out
+  CustomProperties,  // .xlsx: custom document properties of a kind the writer does not write, or whose value is
+                     // none of its type: left out
 };
 
 inline constexpr int kReadLossKinds = static_cast<int>(TReadLoss::CustomProperties) + 1;

@@ -47,8 +47,9 @@ TSaveOverOutcome Ended(TSaveOverResult result, TWriteError error = {}) {
 }
 
 // The write itself, the busy cursor shown: the text or the workbook over
-// the file, proven where the request asks it.
-TSaveOverOutcome Write(TWorkbook& book, const TSaveOverRequest& request) {
+// the file, proven where the request asks it. `textsCut`: the long texts
+// go into the file cut, as the user agreed, and the proof takes them so.
+TSaveOverOutcome Write(TWorkbook& book, const TSaveOverRequest& request, bool textsCut) {
   const bool prove = request.OwnFile && !request.UnchangedSinceWritten;
   TWriteError error;
   bool written = false;
@@ -67,7 +68,8 @@ TSaveOverOutcome Write(TWorkbook& book, const TSaveOverRequest& request) {
     TReadBack found;
     {
       BusyCursorScope busy;
-      written = prove ? WriteXlsxProven(book, request.Path, error, found) : WriteXlsx(book, request.Path, error);
+      written =
+          prove ? WriteXlsxProven(book, request.Path, error, found, textsCut) : WriteXlsx(book, request.Path, error);
     }
     if (found.Any()) return NotGivenBack(ReadBackClause(found, false), ReadBackClause(found, true));
   }
@@ -109,15 +111,8 @@ TSaveOverOutcome SaveOver(TWorkbook& book, const TSaveOverRequest& request) {
   if (request.OwnFile && KnownNotGivenBack(book, request.Form, request.OpenedFileNotKept, german, english)) {
     return NotGivenBack(std::move(german), std::move(english));
   }
-  if (request.Form != TSaveForm::Text) {
-    // Cut first where the user says so, so that the file written reads
-    // back as the workbook holds it.
-    const TLongTexts texts = XlsxLongTexts(book);
-    if (texts.Count > 0 && !(request.MayCutLongTexts && request.MayCutLongTexts(texts))) {
-      return Ended(TSaveOverResult::LongTextsKept);
-    }
-    CutXlsxLongTexts(book);
-  }
+  // The questions on the file first: nothing is asked or changed for a
+  // save that cannot happen.
   TWriteError why;
   why.Cause =
       request.OwnFile && !FileStampOf(request.Path).Exists ? TWriteFailure::FileGone : WhyNotWritable(request.Path);
@@ -126,7 +121,17 @@ TSaveOverOutcome SaveOver(TWorkbook& book, const TSaveOverRequest& request) {
       !(request.MayWriteOverChanged && request.MayWriteOverChanged())) {
     return Ended(TSaveOverResult::ChangedKept);
   }
-  return Write(book, request);
+  // Texts a cell of the file cannot hold go into the file cut where the
+  // user says so; the workbook keeps them whole.
+  bool textsCut = false;
+  if (request.Form != TSaveForm::Text) {
+    const TLongTexts texts = XlsxLongTexts(book);
+    if (texts.Count > 0 && !(request.MayCutLongTexts && request.MayCutLongTexts(texts))) {
+      return Ended(TSaveOverResult::LongTextsKept);
+    }
+    textsCut = texts.Count > 0;
+  }
+  return Write(book, request, textsCut);
 }
 
 }  // namespace kvx::workbook

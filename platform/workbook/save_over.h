@@ -1,10 +1,12 @@
 // A save of the document's workbook over a file, decided in one call:
-// whether writing over the file would give it back, the texts a cell of an
-// .xlsx file cannot hold, whether the file may be written now and whether
-// another program changed it, then the write, proven by reading the file
+// whether writing over the file would give it back, whether the file may be
+// written now and whether another program changed it, the texts a cell of
+// an .xlsx file cannot hold, then the write, proven by reading the file
 // written back, with the busy cursor shown while it writes. The two
 // questions a save asks the user come in with the request; the outcome
-// tells the document what became of the save, for its messages.
+// tells the document what became of the save, for its messages. The
+// workbook itself is never changed: a text cut for the file stays whole in
+// the workbook, whether the save happens or not.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +45,9 @@ struct TSaveOverRequest {
   bool UnchangedSinceWritten = false;
   // The document's file as the program last saw it.
   TFileSeen Seen;
-  // Asked where texts an .xlsx cell cannot hold would be written cut:
-  // true to cut them (in the workbook too). None, or false: nothing is written.
+  // Asked, once the file may be written, where texts an .xlsx cell cannot
+  // hold would be written cut: true to write them cut (in the file only).
+  // None, or false: nothing is written.
   std::function<bool(const TLongTexts& texts)> MayCutLongTexts;
   // Asked where another program changed the file's bytes since it was
   // seen: true to write over it. None, or false: nothing is written.

@@ -56,19 +56,28 @@ enum class TChange : std::uint8_t {
 using TTextMeasurer = std::function<double(const std::string& text, const TCellFont& font)>;
 
 // A custom document property: a text, a number (whole or not), a truth
-// value (Number 1 or 0) or a time (Number: seconds since 1970, UTC).
+// value (Number 1 or 0) or a time (Number: seconds since 1970, UTC). Read
+// from a file it keeps the file's type of its value ("i8", "ui4", "r4",
+// "lpwstr" ...) and, for all but a text, the value as the file writes it
+// in Text (an 8-byte integer has more digits than Number holds), so that
+// it is written back as it was; one made otherwise is written by its kind.
+// LinkTarget names the cell range (a defined name) whose content the
+// property shows.
 struct TCustomProperty {
   enum class TKind { Text, Number, Integer, Boolean, Date };
   std::string Name;
   TKind Kind = TKind::Text;
   std::string Text;
   double Number = 0.0;
+  std::string Type;
+  std::string LinkTarget;
   bool operator==(const TCustomProperty&) const = default;
 };
 
 // What a workbook file says of itself, kept so that the file is written
 // again as it was: the day its dates count from and the document's
 // properties (empty texts and a creation time of 0 where it names none).
+// The time it was last modified is not kept: a save writes its own.
 struct TWorkbookFileProperties {
   bool Date1904 = false;  // serial 0 is 1 January 1904 in the file (the model counts from 1900 always)
   std::string Title;
@@ -80,6 +89,7 @@ struct TWorkbookFileProperties {
   std::string Keywords;
   std::string Comments;
   std::string Status;
+  std::string LastModifiedBy;           // kept as the file names it (the program knows no user's name)
   long long Created = 0;                // seconds since 1970 (UTC)
   std::vector<TCustomProperty> Custom;  // in the file's order
   bool operator==(const TWorkbookFileProperties&) const = default;

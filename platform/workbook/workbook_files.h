@@ -128,15 +128,21 @@ bool ReadXlsx(TWorkbook& book, const std::string& path, std::string& error);
 // of keeping it (held and read back, the cells are never there twice):
 // true when the file reads, with the first cell that reads otherwise than
 // `held` holds it in `found` (empty when every cell of every sheet reads
-// back, value and what it shows).
-bool ReadXlsxComparing(const TWorkbook& held, const std::string& path, TReadBack& found, std::string& error);
+// back, value and what it shows). With `textsCut`, a text of `held` longer
+// than a cell of the file holds reads back as the file holds it (cut,
+// XlsxFileText).
+bool ReadXlsxComparing(const TWorkbook& held, const std::string& path, TReadBack& found, std::string& error,
+                       bool textsCut = false);
 // Writes the workbook as an .xlsx file over `path` only when the file
 // written, read back by the .xlsx reader in a child process as a file
 // opened, holds every cell of every sheet as the workbook holds it, value
 // and what it shows. Otherwise false with the first cell that reads
 // otherwise in `found` (or, with `found` empty, a failed write in
-// `error`), the file as it was and no temporary file left.
-bool WriteXlsxProven(const TWorkbook& book, const std::string& path, TWriteError& error, TReadBack& found);
+// `error`), the file as it was and no temporary file left. `textsCut`:
+// texts longer than a cell of the file holds are written cut, as the user
+// agreed, and read back so (ReadXlsxComparing).
+bool WriteXlsxProven(const TWorkbook& book, const std::string& path, TWriteError& error, TReadBack& found,
+                     bool textsCut = false);
 // A test's view of the file WriteXlsxProven wrote, before it is read back:
 // the function may change the file (none by default).
 void SetXlsxProofSeam(std::function<void(const std::string& written)> seam);

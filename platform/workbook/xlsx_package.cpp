@@ -7,11 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <unordered_map>
 
 #include "platform/number_text.h"
 #include "platform/workbook/cell_reference.h"
 #include "platform/workbook/formula_engine.h"
+#include "platform/workbook/xlsx_properties.h"
 #include "platform/workbook/xlsx_text.h"
 
 namespace kvx::workbook {
@@ -423,63 +425,43 @@ bool WriteSharedStrings(zipFile out, const char* name, const unz_file_info64& in
   return part.Close();
 }
 
+// A part written whole in place of the library's.
+bool WritePart(zipFile out, const char* name, const unz_file_info64& info, std::string xml) {
+  TPartWriter part(out, name, FileInfoOf(info), xml.size());
+  part.Buffer() = std::move(xml);
+  return part.Close();
+}
+
 // The library's workbook part with the flag of a workbook that counts its
 // dates from 1904.
 bool WriteWorkbookPart1904(zipFile out, const char* name, const unz_file_info64& info, std::string xml) {
   const std::size_t properties = xml.find("<workbookPr");
   if (properties == std::string::npos) return false;
   xml.insert(properties + 11, " date1904=\"1\"");
-  TPartWriter part(out, name, FileInfoOf(info), xml.size());
-  part.Buffer() = std::move(xml);
-  return part.Close();
+  return WritePart(out, name, info, std::move(xml));
 }
 
 }  // namespace
 
 bool XlsxHoldsText(std::string_view text) { return FileText(text).size() == text.size(); }
 
-namespace {
-
-// Calls `visit` with each text cell of `sheet` whose text a cell of the
-// file cannot hold whole, and its row and column.
-template <class Sheet, class Visit>
-void ForEachLongText(Sheet& sheet, Visit visit) {
-  for (std::size_t r = 0; r < sheet.Rows.size(); ++r) {
-    for (std::size_t c = 0; c < sheet.Rows[r].size(); ++c) {
-      auto& cell = sheet.Rows[r][c];
-      if (cell.Kind == TCellKind::Text && !XlsxHoldsText(cell.Text)) {
-        visit(cell, static_cast<int>(r) + 1, static_cast<int>(c) + 1);
-      }
-    }
-  }
-}
-
-}  // namespace
+std::string_view XlsxFileText(std::string_view text) { return FileText(text); }
 
 TLongTexts XlsxLongTexts(const TWorkbook& book) {
   TLongTexts found;
   for (int s = 1; s <= book.NumSheets(); ++s) {
     const TSheetData& sheet = book.SheetData(s);
-    ForEachLongText(sheet, [&](const TCell&, int row, int col) {
-      if (found.Count++ == 0) found.FirstCell = sheet.Name + "!" + CellName(row, col);
-    });
+    for (std::size_t r = 0; r < sheet.Rows.size(); ++r) {
+      for (std::size_t c = 0; c < sheet.Rows[r].size(); ++c) {
+        const TCell& cell = sheet.Rows[r][c];
+        if (cell.Kind != TCellKind::Text || XlsxHoldsText(cell.Text)) continue;
+        if (found.Count++ == 0) {
+          found.FirstCell = sheet.Name + "!" + CellName(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
+        }
+      }
+    }
   }
   return found;
-}
-
-void CutXlsxLongTexts(TWorkbook& book) {
-  bool cut = false;
-  for (int s = 1; s <= book.NumSheets(); ++s) {
-    bool any = false;
-    ForEachLongText(book.SheetData(s), [&](const TCell&, int, int) { any = true; });
-    if (!any) continue;
-    ForEachLongText(book.MutableSheetData(s), [](TCell& cell, int, int) {
-      cell.Text = std::string(FileText(cell.Text));
-      cell.Source = 0;
-    });
-    cut = true;
-  }
-  if (cut) book.FinishBulkChange();
 }
 
 bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, const std::string& from,
@@ -506,6 +488,7 @@ bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, 
   }
   TSharedStrings strings;
   constexpr std::string_view kSharedStrings = "xl/sharedStrings.xml";
+  const long long savedAt = std::time(nullptr);
   bool ok = true;
   std::string data;
   // The worksheets first, which gather the shared strings; then the other
@@ -528,6 +511,10 @@ bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, 
         ok = ReadEntry(in, data) && WriteWorkbookPart1904(out, name, info, std::move(data));
       } else if (std::string_view(name) == kSharedStrings) {
         ok = WriteSharedStrings(out, name, info, strings);
+      } else if (std::string_view(name) == "docProps/core.xml") {
+        ok = WritePart(out, name, info, CorePropertiesPart(book.FileProperties(), savedAt));
+      } else if (std::string_view(name) == "docProps/custom.xml") {
+        ok = WritePart(out, name, info, CustomPropertiesPart(book.FileProperties().Custom));
       } else {
         ok = CopyEntryRaw(in, out, name, FileInfoOf(info), info);
       }

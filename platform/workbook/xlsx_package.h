@@ -24,6 +24,9 @@
 //   - rows: a row with cells, or with a height or hidden flag of its own,
 //     with its height ("ht", "customHeight") when it is not 15 points, as
 //     the library writes rows.
+// The document's core and custom property parts are written here too
+// (xlsx_properties.h), the time of the save as the time of the last
+// change.
 #pragma once
 
 #include <string>
@@ -40,6 +43,9 @@ std::string XlsxCellText(std::string_view text);
 // Whether a cell of the file holds the text whole (at most 32767
 // characters, counted in UTF-16 code units as the format counts them).
 bool XlsxHoldsText(std::string_view text);
+// The text as a cell of the file holds it: cut after its first 32767
+// characters (at a character boundary) where it is longer.
+std::string_view XlsxFileText(std::string_view text);
 
 // The texts of a workbook a cell of the file cannot hold whole: how many,
 // and the first one's cell ("Daten!B2"), sheet by sheet, row by row.
@@ -47,10 +53,8 @@ struct TLongTexts {
   int Count = 0;
   std::string FirstCell;
 };
+// They are written cut (XlsxFileText); the workbook keeps them whole.
 TLongTexts XlsxLongTexts(const TWorkbook& book);
-// Cuts those texts as the file holds them, so that the workbook holds
-// what a file written of it does.
-void CutXlsxLongTexts(TWorkbook& book);
 
 // Copies the library's package `from` to `to`, putting in the cells of
 // `book`. `xfOfStyle[i]` is the library's cell format index of the model's

@@ -46,7 +46,8 @@ bool UnpackDifference(std::string_view bytes, TReadBack& found) {
 
 void SetXlsxProofSeam(std::function<void(const std::string& written)> seam) { ProofSeam() = std::move(seam); }
 
-bool WriteXlsxProven(const TWorkbook& book, const std::string& path, TWriteError& error, TReadBack& found) {
+bool WriteXlsxProven(const TWorkbook& book, const std::string& path, TWriteError& error, TReadBack& found,
+                     bool textsCut) {
   found = TReadBack{};
   book.EnsureCalculated();
   return WriteXlsx(book, path, error, [&](const std::string& written) {
@@ -59,7 +60,7 @@ bool WriteXlsxProven(const TWorkbook& book, const std::string& path, TWriteError
     if (!RunInChildProcess(
             [&](std::string& out, std::string& e) {
               TReadBack first;
-              if (!ReadXlsxComparing(book, written, first, e)) return false;
+              if (!ReadXlsxComparing(book, written, first, e, textsCut)) return false;
               if (first.Any()) out = PackDifference(first);
               return true;
             },

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/workbook/cell_reference.h"
 #include "platform/workbook/xlsx_numbers.h"
+#include "platform/workbook/xlsx_properties.h"
 #include "platform/workbook/xlsx_text.h"
 
 namespace kvx::workbook {
@@ -92,22 +92,6 @@ std::map<std::string, std::pair<std::string, std::string>> PartRelations(const T
     }
   }
   return targets;
-}
-
-// Seconds since 1970 of a time "YYYY-MM-DDThh:mm:ss" (UTC, as the package
-// writes it; a zone or fraction after the seconds is ignored); 0 for a
-// text that is no such time.
-long long PackageTime(const std::string& text) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &sec) != 6) return 0;
-  if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60) return 0;
-  // Days since 1970 of the civil date.
-  const int year = mo <= 2 ? y - 1 : y;
-  const int era = year / 400;
-  const int yoe = year - era * 400;
-  const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long long days = era * 146097LL + yoe * 365LL + yoe / 4 - yoe / 100 + doy - 719468;
-  return days * 86400 + h * 3600 + mi * 60 + sec;
 }
 
 // A colour "AARRGGBB" (or "RRGGBB") as 0xRRGGBB.
@@ -205,66 +189,6 @@ std::optional<std::uint32_t> TabColorOf(const std::map<std::string, std::string>
   return std::nullopt;
 }
 
-// The custom document properties of a part docProps/custom.xml: each
-// <property name=...> with one value element; one of a kind the workbook
-// does not keep (vectors, binaries, currencies, texts over 255 characters
-// the writer refuses) is counted in `unread`.
-void ReadCustomProperties(const std::string& xml, std::vector<TCustomProperty>& properties, int& unread) {
-  static constexpr std::string_view kOpen = "<property ";
-  for (std::size_t at = xml.find(kOpen); at != std::string::npos; at = xml.find(kOpen, at + 1)) {
-    const std::size_t tagEnd = XmlTagEnd(xml, at);
-    const std::size_t close = xml.find("</property>", at);
-    if (tagEnd == std::string::npos || close == std::string::npos || close < tagEnd) continue;
-    const auto head = XmlElements(xml.substr(at, tagEnd + 1 - at), "property");
-    const std::string inner = xml.substr(tagEnd + 1, close - tagEnd - 1);
-    const std::size_t valueOpen = inner.find('<');
-    const std::size_t valueEnd = valueOpen == std::string::npos ? valueOpen : XmlTagEnd(inner, valueOpen);
-    const std::size_t valueClose = inner.rfind("</");
-    TCustomProperty property;
-    if (!head.empty() && head.front().count("name") != 0) property.Name = head.front().at("name");
-    std::string kind;
-    std::string text;
-    if (valueEnd != std::string::npos && valueClose != std::string::npos && valueClose > valueEnd) {
-      kind = inner.substr(valueOpen + 1, valueEnd - valueOpen - 1);
-      if (const std::size_t colon = kind.find(':'); colon != std::string::npos) kind.erase(0, colon + 1);
-      text = DecodeXmlEntities(std::string_view(inner).substr(valueEnd + 1, valueClose - valueEnd - 1));
-    }
-    const auto isKind = [&](std::initializer_list<const char*> names) {
-      return std::any_of(names.begin(), names.end(), [&](const char* name) { return kind == name; });
-    };
-    std::string_view digits = text;
-    if (digits.starts_with('+')) digits.remove_prefix(1);
-    double number = 0.0;
-    const bool numeric =
-        std::from_chars(digits.data(), digits.data() + digits.size(), number).ptr == digits.data() + digits.size() &&
-        !digits.empty() && std::isfinite(number);
-    bool kept = !property.Name.empty() && property.Name.size() <= 255 && text.size() <= 255;
-    if (isKind({"lpwstr", "lpstr", "bstr"})) {
-      property.Kind = TCustomProperty::TKind::Text;
-      property.Text = text;
-    } else if (isKind({"i1", "i2", "i4", "i8", "int", "ui1", "ui2", "ui4", "ui8", "uint", "r4", "r8", "decimal"}) &&
-               numeric) {
-      const bool whole = number == std::floor(number) && number >= -2147483648.0 && number <= 2147483647.0;
-      property.Kind =
-          whole && !isKind({"r4", "r8", "decimal"}) ? TCustomProperty::TKind::Integer : TCustomProperty::TKind::Number;
-      property.Number = number;
-    } else if (isKind({"bool"}) && (text == "true" || text == "1" || text == "false" || text == "0")) {
-      property.Kind = TCustomProperty::TKind::Boolean;
-      property.Number = text == "true" || text == "1" ? 1.0 : 0.0;
-    } else if (isKind({"filetime", "date"}) && PackageTime(text) != 0) {
-      property.Kind = TCustomProperty::TKind::Date;
-      property.Number = static_cast<double>(PackageTime(text));
-    } else {
-      kept = false;
-    }
-    if (kept) {
-      properties.push_back(std::move(property));
-    } else {
-      ++unread;
-    }
-  }
-}
-
 // The document's properties from the package's core and extended
 // property parts (by their relationships), with their usual prefixes.
 void ReadDocumentProperties(const TPreparedXlsx& archive, TWorkbookFileProperties& properties, int& unread) {
@@ -279,6 +203,7 @@ void ReadDocumentProperties(const TPreparedXlsx& archive, TWorkbookFilePropertie
       properties.Comments = ElementText(xml, "dc:description");
       properties.Category = ElementText(xml, "cp:category");
       properties.Status = ElementText(xml, "cp:contentStatus");
+      properties.LastModifiedBy = ElementText(xml, "cp:lastModifiedBy");
       properties.Created = PackageTime(ElementText(xml, "dcterms:created"));
     } else if (EndsWith(relation.first, "/extended-properties")) {
       properties.Manager = ElementText(xml, "Manager");

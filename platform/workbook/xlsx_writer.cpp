@@ -134,31 +134,12 @@ bool Check(lxw_error result, const char* what, TWriteError& error) {
   return error.Fail(TWriteFailure::Other, std::string(what) + ": " + lxw_strerror(result));
 }
 
-// The workbook's custom document properties, each of its own kind.
-bool SetCustomProperties(lxw_workbook* book, const std::vector<TCustomProperty>& properties, TWriteError& error) {
-  using TKind = TCustomProperty::TKind;
-  for (const TCustomProperty& property : properties) {
-    const char* name = property.Name.c_str();
-    lxw_error result = LXW_NO_ERROR;
-    if (property.Kind == TKind::Text) {
-      result = workbook_set_custom_property_string(book, name, property.Text.c_str());
-    } else if (property.Kind == TKind::Number) {
-      result = workbook_set_custom_property_number(book, name, property.Number);
-    } else if (property.Kind == TKind::Integer) {
-      result = workbook_set_custom_property_integer(book, name, static_cast<int32_t>(property.Number));
-    } else if (property.Kind == TKind::Boolean) {
-      result = workbook_set_custom_property_boolean(book, name, property.Number != 0.0 ? 1 : 0);
-    } else {
-      const auto seconds = static_cast<time_t>(property.Number);
-      std::tm utc{};
-      gmtime_r(&seconds, &utc);
-      lxw_datetime time{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                        utc.tm_hour,        utc.tm_min,     static_cast<double>(utc.tm_sec)};
-      result = workbook_set_custom_property_datetime(book, name, &time);
-    }
-    if (!Check(result, "custom property", error)) return false;
-  }
-  return true;
+// The workbook's custom document properties: their part is written with
+// the cells (xlsx_properties.h), each value in its own type; the library
+// is given one, so that the package names the part.
+bool NameCustomProperties(lxw_workbook* book, const std::vector<TCustomProperty>& properties, TWriteError& error) {
+  if (properties.empty()) return true;
+  return Check(workbook_set_custom_property_string(book, "-", "-"), "custom property", error);
 }
 
 // The options of a protected sheet as the library takes them: each of its
@@ -233,7 +214,9 @@ bool WriteFilterColumns(lxw_worksheet* ws, const TSheetData& sheet, TWriteError&
 }
 
 // Column widths and hidden columns: every column with a width of its own,
-// then the default width over the rest when it is not the usual one.
+// in runs of equal neighbours (columns hidden to the sheet's right end are
+// one run), then the default width over the rest when it is not the usual
+// one.
 void WriteColumns(lxw_worksheet* ws, const TSheetData& sheet) {
   std::set<int> columns;
   for (const auto& [col, width] : sheet.ColWidths) columns.insert(col);
@@ -245,13 +228,22 @@ void WriteColumns(lxw_worksheet* ws, const TSheetData& sheet) {
     worksheet_set_column(ws, static_cast<lxw_col_t>(first - 1), static_cast<lxw_col_t>(last - 1), sheet.DefaultColWidth,
                          nullptr);
   };
-  for (int col : columns) {
+  for (auto it = columns.begin(); it != columns.end();) {
+    const int col = *it;
+    const bool hidden = sheet.HiddenCols.count(col) != 0;
+    const double width = sheet.ColWidth(col);
+    int last = col;
+    for (++it; it != columns.end() && *it == last + 1 && (sheet.HiddenCols.count(*it) != 0) == hidden &&
+               sheet.ColWidth(*it) == width;
+         ++it) {
+      last = *it;
+    }
     writeDefault(next, col - 1);
     lxw_row_col_options colOptions{};
-    colOptions.hidden = sheet.HiddenCols.count(col) ? 1 : 0;
-    worksheet_set_column_opt(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1), sheet.ColWidth(col),
-                             nullptr, &colOptions);
-    next = col + 1;
+    colOptions.hidden = hidden ? 1 : 0;
+    worksheet_set_column_opt(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(last - 1), width, nullptr,
+                             &colOptions);
+    next = last + 1;
   }
   writeDefault(next, kMaxCols);
   // The rows' own heights and hidden flags go with their cells.
@@ -374,7 +366,7 @@ bool WriteLibraryPackage(const TWorkbook& book, const std::string& temporary, st
   if (out.Book == nullptr) return error.Fail(TWriteFailure::Other, "cannot create " + temporary);
   lxw_doc_properties properties = DocumentProperties(book.FileProperties());
   if (!Check(workbook_set_properties(out.Book, &properties), "properties", error)) return false;
-  if (!SetCustomProperties(out.Book, book.FileProperties().Custom, error)) return false;
+  if (!NameCustomProperties(out.Book, book.FileProperties().Custom, error)) return false;
   std::map<std::uint32_t, lxw_format*> formats;
   const auto formatOf = [&](std::uint32_t style) {
     auto it = formats.find(style);

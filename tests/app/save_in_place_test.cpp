@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <QKeySequence>
 #include <string>
@@ -248,9 +249,13 @@ TEST_F(SaveInPlace, CtrlSLeavesEveryByteTheUserDidNotChangeOrGoesToSaveAs) {
 
   // A text longer than a cell of an .xlsx file holds: before anything is
   // written the cell is named and the question asked, No the default. Ctrl+S
-  // goes to "Save as", whose No writes nothing; Yes writes the text cut,
-  // which the workbook then holds, and a Ctrl+S in place asks the same.
+  // goes to "Save as", whose No writes nothing; Yes writes the text cut into
+  // the file, the workbook keeping it whole, and a Ctrl+S in place asks the
+  // same. A save that cannot happen (the file read-only, or changed by
+  // another program and kept) says so before the question and leaves every
+  // text whole.
   {
+    namespace fs = std::filesystem;
     const std::string bytes = test::TempFolder::Read(BadInput("xlsx_text_over_32767_cut_by_save_as.xlsx"));
     const std::string path = folder.Write("long.xlsx", bytes);
     Open(form, path);
@@ -264,7 +269,8 @@ TEST_F(SaveInPlace, CtrlSLeavesEveryByteTheUserDidNotChangeOrGoesToSaveAs) {
     EXPECT_EQ(question.text,
               "Die Zelle Blatt1!A1 enthält einen Text über 32.767 Zeichen; so viel fasst eine Zelle einer "
               ".xlsx-Datei nicht. Soll die Arbeitsmappe mit dem auf 32.767 Zeichen gekürzten Text gespeichert "
-              "werden? Er bleibt dann auch in der Arbeitsmappe gekürzt.\n\nBei „Nein“ wird nichts geschrieben.");
+              "werden? Gekürzt wird er nur in der Datei, in der Arbeitsmappe bleibt er ganz.\n\nBei „Nein“ wird "
+              "nichts geschrieben.");
     EXPECT_EQ(question.buttons, MessageButtons::YesNoDefaultNo);
     EXPECT_EQ(question.caption, "Text zu lang");
     EXPECT_EQ(files_.requests.size(), asked);
@@ -278,13 +284,13 @@ TEST_F(SaveInPlace, CtrlSLeavesEveryByteTheUserDidNotChangeOrGoesToSaveAs) {
     form.Commands().Action("Speichernunter1")->trigger();
     EXPECT_EQ(messages_.messages.back().text,
               "The cell Blatt1!A1 holds a text over 32,767 characters, more than a cell of an .xlsx file holds. Save "
-              "the workbook with the text cut to 32,767 characters? It stays cut in the workbook too.\n\nWith "
-              "\"No\" nothing is written.");
-    EXPECT_EQ(form.Workbook().Text(1, 1).size(), 32767u);
+              "the workbook with the text cut to 32,767 characters? It is cut in the file only and stays whole in "
+              "the workbook.\n\nWith \"No\" nothing is written.");
+    EXPECT_EQ(form.Workbook().Text(1, 1).size(), 40000u);
     EXPECT_EQ(form.State().Document.DocumentSaved, 1);
     ASSERT_FALSE(test::TempFolder::Read(cut).empty());
     // Typed again into the file just written, two texts: the question
-    // counts them; Yes writes in place, both cut.
+    // counts them; Yes writes in place, all three cut in the file.
     ASSERT_TRUE(form.Workbook().CommitEntry(3, 2, std::string(40000, 'y')));
     ASSERT_TRUE(form.Workbook().CommitEntry(2, 2, std::string(33000, 'z')));
     messages_.QueueReply(MessageResult::Yes);
@@ -293,12 +299,53 @@ TEST_F(SaveInPlace, CtrlSLeavesEveryByteTheUserDidNotChangeOrGoesToSaveAs) {
     save->trigger();
     ASSERT_EQ(messages_.messages.size(), shown + 1);
     EXPECT_TRUE(messages_.messages.back().text.starts_with(
-        "2 cells hold texts over 32,767 characters (the first: Blatt1!B2), more than a cell"));
+        "3 cells hold texts over 32,767 characters (the first: Blatt1!A1), more than a cell"));
     EXPECT_EQ(files_.requests.size(), asked) << "written in place";
-    Open(form, cut);
-    EXPECT_EQ(form.Workbook().Text(2, 2), std::string(32767, 'z'));
-    EXPECT_EQ(form.Workbook().Text(3, 2), std::string(32767, 'y'));
-    EXPECT_EQ(form.Workbook().Text(2, 1), "4");
+    EXPECT_EQ(form.Workbook().Text(2, 2), std::string(33000, 'z'));
+    EXPECT_EQ(form.State().Document.DocumentSaved, 1);
+    workbook::TWorkbook back;
+    int type = 0;
+    std::string error;
+    ASSERT_TRUE(workbook::ReadWorkbookFile(back, cut, type, error)) << error;
+    EXPECT_EQ(back.Text(2, 2), std::string(32767, 'z'));
+    EXPECT_EQ(back.Text(3, 2), std::string(32767, 'y'));
+    EXPECT_EQ(back.Text(2, 1), "4");
+
+    // The file read-only, then changed by another program with "File
+    // changed" answered No: the cause first, then "Save as" (its question
+    // answered Yes, its dialog cancelled); nothing written, nothing cut.
+    const std::string written = test::TempFolder::Read(cut);
+    const auto expectWhole = [&] {
+      EXPECT_EQ(form.Workbook().Text(1, 1).size(), 40000u);
+      EXPECT_EQ(form.Workbook().Text(2, 2), std::string(33000, 'z'));
+      EXPECT_EQ(form.Workbook().Text(3, 2), std::string(40000, 'y'));
+      EXPECT_EQ(form.Workbook().Text(2, 1), "5");
+      EXPECT_EQ(form.State().Document.DocumentSaved, 0);
+    };
+    ASSERT_TRUE(form.Workbook().CommitEntry(2, 1, "5"));
+    fs::permissions(cut, fs::perms(0444));
+    messages_.QueueReply(MessageResult::Yes);
+    shown = messages_.messages.size();
+    save->trigger();
+    ASSERT_GE(messages_.messages.size(), shown + 2);
+    EXPECT_TRUE(messages_.messages[shown].text.starts_with("An Error occured while saving " + cut +
+                                                           ". The file is read-only"))
+        << messages_.messages[shown].text;
+    EXPECT_EQ(messages_.messages[shown + 1].caption, "Text too long");
+    EXPECT_EQ(files_.requests.back().request.title, "Save as");
+    expectWhole();
+    fs::permissions(cut, fs::perms(0644));
+    std::ofstream(cut, std::ios::binary | std::ios::app) << "x";
+    messages_.QueueReply(MessageResult::No);   // File changed
+    messages_.QueueReply(MessageResult::Yes);  // the texts cut, for "Save as"
+    shown = messages_.messages.size();
+    save->trigger();
+    ASSERT_GE(messages_.messages.size(), shown + 2);
+    EXPECT_EQ(messages_.messages[shown].caption, "File changed");
+    EXPECT_EQ(messages_.messages[shown + 1].caption, "Text too long");
+    EXPECT_EQ(files_.requests.back().request.title, "Save as");
+    expectWhole();
+    EXPECT_EQ(test::TempFolder::Read(cut), written + "x");
     LanguageEnglish = 0;
   }
 

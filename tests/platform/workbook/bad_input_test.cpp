@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "platform/workbook/workbook_files.h"
 #include "platform/workbook/xlsx_checks.h"
 #include "platform/workbook/xlsx_numbers.h"
+#include "platform/workbook/xlsx_properties.h"
 #include "platform/workbook/xlsx_text.h"
 #include "platform/workbook/xlsx_zip_internal.h"
 #include "support/recording_message_sink.h"
@@ -1262,14 +1264,14 @@ TEST_F(BadInputTest, EveryPartOfAWorkbookIsKeptOrCounted) {
       EXPECT_EQ(book.SheetData(1).TabColor, libreOffice ? std::nullopt : std::optional<std::uint32_t>(0x95B3D7));
       using TKind = TCustomProperty::TKind;
       const std::vector<TCustomProperty> custom =
-          libreOffice ? std::vector<TCustomProperty>{{"Geprüft", TKind::Boolean, "", 1.0},
-                                                     {"Gewicht", TKind::Number, "", 2.5},
-                                                     {"Projekt", TKind::Text, "Sternwarte", 0.0},
-                                                     {"Version", TKind::Number, "", 7.0}}
-                      : std::vector<TCustomProperty>{{"Projekt", TKind::Text, "Sternwarte", 0.0},
-                                                     {"Version", TKind::Integer, "", 7.0},
-                                                     {"Gewicht", TKind::Number, "", 2.5},
-                                                     {"Geprüft", TKind::Boolean, "", 1.0}};
+          libreOffice ? std::vector<TCustomProperty>{{"Geprüft", TKind::Boolean, "1", 1.0, "bool", ""},
+                                                     {"Gewicht", TKind::Number, "2.5", 2.5, "r8", ""},
+                                                     {"Projekt", TKind::Text, "Sternwarte", 0.0, "lpwstr", ""},
+                                                     {"Version", TKind::Number, "7", 7.0, "r8", ""}}
+                      : std::vector<TCustomProperty>{{"Projekt", TKind::Text, "Sternwarte", 0.0, "lpwstr", ""},
+                                                     {"Version", TKind::Integer, "7", 7.0, "i4", ""},
+                                                     {"Gewicht", TKind::Number, "2.5", 2.5, "r8", ""},
+                                                     {"Geprüft", TKind::Boolean, "true", 1.0, "bool", ""}};
       EXPECT_EQ(book.FileProperties().Custom, custom);
 
       ASSERT_TRUE(WriteXlsxProven(book, saved, proofError, found)) << proofError.Text << found.Cell;
@@ -1357,12 +1359,116 @@ TEST_F(BadInputTest, EveryPartOfAWorkbookIsKeptOrCounted) {
                   "<vt:vector size=\"1\" baseType=\"lpwstr\"><vt:lpwstr>7</vt:lpwstr></vt:vector>"}});
   ASSERT_EQ(Open(book, themeless), "");
   EXPECT_EQ(ReadLossKinds(book.ReadLosses(), true),
-            "1 tab colour of a theme the file does not hold, 1 custom document property of a kind other than text, "
-            "number, truth value or date");
+            "1 tab colour of a theme the file does not hold, 1 custom document property that is no text, number of "
+            "its type, truth value or date");
   EXPECT_EQ(book.FileProperties().Custom.size(), 3u);
   ASSERT_EQ(Open(book, Input("xlsx_custom_properties_dropped_by_save.xlsx")), "");
   ASSERT_TRUE(WriteXlsxProven(book, saved, proofError, found)) << proofError.Text << found.Cell;
   EXPECT_NE(PartOf(saved, "docProps/custom.xml").find("name=\"Version\"><vt:i4>7</vt:i4>"), std::string::npos);
+}
+
+// The parts of other programs' workbooks beside the cells come back from a
+// save as the file had them, each file opened, one cell typed, written and
+// opened again: a custom property linked to a cell keeps its link; custom
+// properties keep their types and values (an 8-byte integer beyond a
+// double's digits, an unsigned 4-byte one, a 4-byte real), and one whose
+// value is none of its type is counted; "last modified by" stays as the
+// file names it, "modified" is the time of the save and "created" the
+// file's; the filter keeps its criteria and the rows they hide; columns
+// hidden far beyond the last cell, to the sheet's end, stay hidden.
+TEST_F(BadInputTest, WorkbookPartsBesideTheCellsComeBackFromASave) {
+  const std::string saved = PathOf("saved.xlsx");
+  // Opens `file` into `book`, types 42 into A20, writes it (proven) and
+  // opens what was written; the time of the save, in seconds since 1970,
+  // is between `before` and `after`.
+  long long before = 0, after = 0;
+  const auto saveTyped = [&](TWorkbook& book, const std::string& file) {
+    ASSERT_EQ(Open(book, file), "");
+    EXPECT_FALSE(book.ReadLosses().Any()) << ReadLossKinds(book.ReadLosses(), true);
+    ASSERT_TRUE(book.CommitEntry(20, 1, "42"));
+    TWriteError error;
+    TReadBack found;
+    before = std::time(nullptr);
+    ASSERT_TRUE(WriteXlsxProven(book, saved, error, found)) << error.Text << found.Cell;
+    after = std::time(nullptr);
+    ASSERT_EQ(Open(book, saved), "");
+    EXPECT_EQ(book.Number(20, 1), 42.0);
+  };
+  using TKind = TCustomProperty::TKind;
+  TWorkbook book;
+  saveTyped(book, Input("xlsx_custom_property_linked_to_content_loses_link.xlsx"));
+  EXPECT_EQ(book.FileProperties().Custom,
+            (std::vector<TCustomProperty>{{"Projekt", TKind::Text, "Sternwarte", 0.0, "lpwstr", ""},
+                                          {"Anzahl", TKind::Integer, "7", 7.0, "i4", ""},
+                                          {"Faktor", TKind::Number, "2.75", 2.75, "r8", ""},
+                                          {"Geprueft", TKind::Boolean, "true", 1.0, "bool", ""},
+                                          {"Stichtag", TKind::Date, "2026-12-11T00:00:00Z", 1796947200.0, "filetime", ""},
+                                          {"Verknuepft", TKind::Text, "3", 0.0, "lpwstr", "Wert1"}}));
+  ASSERT_TRUE(book.FindName("Wert1").has_value());
+  EXPECT_NE(PartOf(saved, "docProps/custom.xml")
+                .find("pid=\"7\" name=\"Verknuepft\" linkTarget=\"Wert1\"><vt:lpwstr>3</vt:lpwstr></property>"),
+            std::string::npos)
+      << PartOf(saved, "docProps/custom.xml");
+
+  saveTyped(book, Input("xlsx_custom_property_8_byte_integer_rounded_by_save.xlsx"));
+  const std::string custom = PartOf(saved, "docProps/custom.xml");
+  for (const char* kept : {"name=\"Katalognummer\"><vt:i8>9007199254740993</vt:i8>",
+                           "name=\"Zaehler\"><vt:ui4>4294967295</vt:ui4>", "name=\"Faktor\"><vt:r4>0.1</vt:r4>",
+                           "name=\"Version\"><vt:i4>7</vt:i4>"}) {
+    EXPECT_NE(custom.find(kept), std::string::npos) << kept << "\n" << custom;
+  }
+  EXPECT_EQ(book.FileProperties().Custom[2].Text, "9007199254740993");
+  // A value beyond its type's range, and no number at all, are counted.
+  const std::string wrong = PathOf("wrong.xlsx");
+  std::ofstream(wrong, std::ios::binary) << Edited(
+      Input("xlsx_custom_property_8_byte_integer_rounded_by_save.xlsx"),
+      {{"docProps/custom.xml", "<vt:i4>7</vt:i4>", "<vt:i4>2147483648</vt:i4>"},
+       {"docProps/custom.xml", "<vt:r4>0.1</vt:r4>", "<vt:r4>0,1</vt:r4>"}});
+  ASSERT_EQ(Open(book, wrong), "");
+  EXPECT_EQ(ReadLossKinds(book.ReadLosses(), false),
+            "2 benutzerdefinierte Dokumenteigenschaften, die keine Texte, Zahlen ihres Typs, Wahrheitswerte oder "
+            "Daten sind");
+  EXPECT_EQ(book.FileProperties().Custom.size(), 3u);
+
+  saveTyped(book, Input("xlsx_core_properties_last_modified_rewritten.xlsx"));
+  const std::string core = PartOf(saved, "docProps/core.xml");
+  EXPECT_NE(core.find("<dc:creator>Erika Muster</dc:creator>"), std::string::npos) << core;
+  EXPECT_NE(core.find("<cp:lastModifiedBy>Max</cp:lastModifiedBy>"), std::string::npos) << core;
+  EXPECT_NE(core.find("<dcterms:created xsi:type=\"dcterms:W3CDTF\">2020-05-04T03:02:01Z</dcterms:created>"),
+            std::string::npos)
+      << core;
+  const std::size_t modified = core.find("<dcterms:modified xsi:type=\"dcterms:W3CDTF\">");
+  ASSERT_NE(modified, std::string::npos) << core;
+  const long long savedAt = PackageTime(core.substr(core.find('>', modified) + 1, 20));
+  EXPECT_GE(savedAt, before);
+  EXPECT_LE(savedAt, after);
+  EXPECT_EQ(book.FileProperties().LastModifiedBy, "Max");
+  EXPECT_EQ(book.FileProperties().Title, "Mein Titel");
+  EXPECT_EQ(book.FileProperties().Status, "Entwurf");
+
+  // The filter of the bad input, and columns from BR to the sheet's end
+  // hidden beside it.
+  const std::string hidden = PathOf("hidden.xlsx");
+  std::ofstream(hidden, std::ios::binary) << Edited(
+      Input("xlsx_autofilter_criteria_dropped_by_save.xlsx"),
+      {{"xl/worksheets/sheet1.xml", "<sheetData>", "<cols><col min=\"70\" max=\"16384\" hidden=\"1\"/></cols><sheetData>"}});
+  for (const std::string& file : {Input("xlsx_autofilter_criteria_dropped_by_save.xlsx"), hidden}) {
+    SCOPED_TRACE(file);
+    saveTyped(book, file);
+    const TSheetData& sheet = book.SheetData(1);
+    ASSERT_EQ(sheet.FilterColumns.size(), 1u);
+    EXPECT_EQ(sheet.FilterColumns[0].Values, (std::vector<std::string>{"Z3", "Z5"}));
+    EXPECT_EQ(sheet.HiddenRows, (std::set<int>{2, 4, 6, 7, 8, 9}));
+    const std::string part = PartOf(saved, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find("<autoFilter ref=\"A1:C9\"><filterColumn colId=\"0\"><filters><filter val=\"Z3\"/><filter "
+                        "val=\"Z5\"/></filters></filterColumn></autoFilter>"),
+              std::string::npos)
+        << part;
+    if (file != hidden) continue;
+    EXPECT_EQ(sheet.HiddenCols.size(), 16384u - 69u);
+    EXPECT_EQ(*sheet.HiddenCols.begin(), 70);
+    EXPECT_NE(part.find("<col min=\"70\" max=\"16384\""), std::string::npos) << part;
+  }
 }
 
 // The proof compares what cells mean: a formula typed in lower case or

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 
 #include "platform/globals.h"
 #include "platform/workbook/workbook_files.h"
+#include "platform/workbook/xlsx_properties.h"
 #include "support/office_command.h"
 #include "support/temp_folder.h"
 
@@ -429,6 +431,75 @@ TEST_F(InteropTest, HorizontalAlignmentsKeepTheirCodes) {
                                         status);
   ASSERT_EQ(status, 0) << output;
   EXPECT_EQ(output, "left center right fill justify justify centerContinuous centerContinuous centerContinuous\n");
+}
+
+// The parts beside the cells of other programs' workbooks, opened and
+// saved by us, as openpyxl reads them (and Python's own XML reader the
+// custom properties, which this openpyxl does not read): "last modified by"
+// as the file had it, "modified" at the save, "created" as the file had
+// it; each custom property in its type, with its link; the filter's
+// criteria, the rows they hide and columns hidden to the sheet's end.
+TEST_F(InteropTest, OpenpyxlReadsThePartsBesideTheCellsAsTheFilesHadThem) {
+  if (!HaveCommand("/usr/bin/python3 -c 'import openpyxl'")) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const auto input = [](const char* name) { return std::string(KVX_FIXTURE_DIR) + "/bad-inputs/" + name; };
+  std::string paths;
+  const long long start = std::time(nullptr);
+  for (const char* name :
+       {"xlsx_core_properties_last_modified_rewritten.xlsx", "xlsx_custom_property_8_byte_integer_rounded_by_save.xlsx",
+        "xlsx_custom_property_linked_to_content_loses_link.xlsx", "xlsx_autofilter_criteria_dropped_by_save.xlsx"}) {
+    TWorkbook book(1);
+    int type = 0;
+    std::string error;
+    ASSERT_TRUE(ReadWorkbookFile(book, input(name), type, error)) << error;
+    book.SetNumber(20, 1, 42.0);
+    if (std::string(name).find("autofilter") != std::string::npos) book.SetColHidden(70, kMaxCols, true);
+    const std::string path = (folder_.Path() / name).string();
+    ASSERT_TRUE(WriteWorkbookFile(book, path, 4, error)) << error;
+    paths += " '" + path + "'";
+  }
+  std::ofstream(folder_.Path() / "parts.py")
+      << "import openpyxl,sys,zipfile,xml.etree.ElementTree\n"
+         "core,custom,linked,filtered=sys.argv[1:]\n"
+         "p=openpyxl.load_workbook(core).properties\n"
+         "print(p.creator,p.lastModifiedBy,p.created.isoformat(),p.title,sep='|')\n"
+         "print(p.modified.isoformat())\n"
+         "for f in (custom,linked):\n"
+         "  for q in xml.etree.ElementTree.fromstring(zipfile.ZipFile(f).read('docProps/custom.xml')):\n"
+         "    v=q[0]\n"
+         "    print(q.get('name'),q.get('linkTarget'),v.tag.split('}')[1],v.text,sep='|')\n"
+         "s=openpyxl.load_workbook(filtered).active\n"
+         "print(s.auto_filter.ref,[(c.colId,c.filters.filter) for c in s.auto_filter.filterColumn])\n"
+         "print([r for r in range(1,12) if s.row_dimensions[r].hidden])\n"
+         "print([(d.min,d.max) for d in s.column_dimensions.values() if d.hidden])\n";
+  int status = 0;
+  const long long end = std::time(nullptr);
+  const std::string output =
+      RunCommand("/usr/bin/python3 '" + (folder_.Path() / "parts.py").string() + "'" + paths + " 2>&1", status);
+  ASSERT_EQ(status, 0) << output;
+  std::istringstream lines(output);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "Erika Muster|Max|2020-05-04T03:02:01|Mein Titel");
+  std::getline(lines, line);
+  const long long modified = PackageTime(line);
+  EXPECT_GE(modified, start) << line;
+  EXPECT_LE(modified, end) << line;
+  std::string rest((std::istreambuf_iterator<char>(lines)), {});
+  EXPECT_EQ(rest,
+            "Projekt|None|lpwstr|Sternwarte\n"
+            "Version|None|i4|7\n"
+            "Katalognummer|None|i8|9007199254740993\n"
+            "Zaehler|None|ui4|4294967295\n"
+            "Faktor|None|r4|0.1\n"
+            "Projekt|None|lpwstr|Sternwarte\n"
+            "Anzahl|None|i4|7\n"
+            "Faktor|None|r8|2.75\n"
+            "Geprueft|None|bool|true\n"
+            "Stichtag|None|filetime|2026-12-11T00:00:00Z\n"
+            "Verknuepft|Wert1|lpwstr|3\n"
+            "A1:C9 [(0, ['Z3', 'Z5'])]\n"
+            "[2, 4, 6, 7, 8, 9]\n"
+            "[(70, 16384)]\n");
 }
 
 }  // namespace
