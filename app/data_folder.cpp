@@ -93,7 +93,7 @@ std::string DataFolderWriteCause(const std::string& dataFolder, const TWriteErro
     case TWriteFailure::FileReadOnly:
     case TWriteFailure::NoPermission:
       if (readOnlySystem) {
-        return english ? "it lies on a read-only file system" : "er liegt auf einem schreibgeschützten Dateisystem";
+        return english ? "it lies on a read-only file system" : "es liegt auf einem schreibgeschützten Dateisystem";
       }
       return english ? "permission denied: you may not write in it"
                      : "Zugriff verweigert: Sie dürfen in ihm nicht schreiben";
@@ -102,7 +102,7 @@ std::string DataFolderWriteCause(const std::string& dataFolder, const TWriteErro
                      : "auf dem Datenträger ist kein Platz: er ist voll, oder Ihr Kontingent ist erschöpft";
     case TWriteFailure::FileGone:
       return english ? "it cannot be made: a part of its path is missing or is a file"
-                     : "er kann nicht angelegt werden: ein Teil seines Pfades fehlt oder ist eine Datei";
+                     : "es kann nicht angelegt werden: ein Teil seines Pfades fehlt oder ist eine Datei";
     default:
       return error.Text;
   }

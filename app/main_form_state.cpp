@@ -60,6 +60,10 @@ void SetStartupDefaults(TMainFormState& s) {
   s.Objects.CurrentAsteroid.H = 1.0;
   s.Objects.CurrentAsteroid.Name = "Kein Planetoid";
   s.Objects.CurrentComet = TCometElements{};
+  s.Objects.CurrentComet.PerihelionDistance = 1.0;
+  s.Objects.CurrentComet.Equinox = 2000.0;
+  s.Objects.CurrentComet.H = 1.0;
+  s.Objects.CurrentComet.G = 1.0;
   s.Objects.CurrentComet.Name = "Kein Komet";
   s.Objects.ElementFileRanges = TElementFileRanges{};
   s.Objects.CurrentVariableStar = TVariableStarElements{};

@@ -156,7 +156,7 @@ bool ApplyDeleteCells(TWorkbook& book, int mode) {
 
 void ApplyAlignmentChoice(TWorkbook& book, int horizontal, int vertical, bool wrap) {
   workbook::TAlignment alignment = book.Alignment();  // keeps the orientation
-  alignment.Horizontal = std::clamp(horizontal, 1, 7);
+  alignment.Horizontal = std::clamp<int>(horizontal, workbook::kAlignGeneral, workbook::kAlignCentreAcross);
   alignment.Vertical = std::clamp(vertical, 1, 3);
   alignment.Wrap = wrap;
   book.SetAlignment(alignment);

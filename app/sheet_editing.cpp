@@ -269,7 +269,7 @@ int TableFontSize(int typed, int current) {
 
 int ClampZoom(int percent) { return std::clamp(percent, 10, 400); }
 
-int AlignmentCode(int buttonCode, bool down) { return down ? buttonCode : 1; }
+int AlignmentCode(int buttonCode, bool down) { return down ? buttonCode : workbook::kAlignGeneral; }
 
 TSheetMenuState SheetMenuState(bool english, bool tableToolbarVisible) {
   TSheetMenuState s;

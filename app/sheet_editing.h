@@ -73,7 +73,7 @@ int TableFontSize(int typed, int current);
 int ClampZoom(int percent);
 
 // Horizontal alignment of the tool-bar buttons: the button's code when it
-// is down (2 left, 3 centre, 4 right, 7 across the selection), else 1.
+// is down (left, centre, right or across the selection), else general.
 int AlignmentCode(int buttonCode, bool down);
 
 // The View menu's marks of the language and the table tool bar (the other

@@ -180,7 +180,7 @@ bool ReadCsvFile(workbook::TWorkbook& book, const std::string& fileName, char se
 void ShowTextWritten(bool csv, const workbook::TWorkbookOnly& only, const workbook::TTextSaveCheck& check) {
   const std::string kind = csv ? "csv-Datei" : "Textdatei";
   std::string german = "Es wird lediglich das aktive Blatt in eine " + kind +
-                       " gesichert. Speichern Sie gegebenenfalls nochmals im *.xlsx-Format";
+                       " gesichert. Speichern Sie gegebenenfalls nochmals im *.xlsx-Format.";
   std::string english = std::string("Only the active sheet will be saved into a ") + (csv ? "csv-file." : "textfile.");
   if (check.DatesWritten > 0) {
     const std::string date = workbook::ShownInReason(check.DateWritten);

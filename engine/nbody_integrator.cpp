@@ -417,7 +417,7 @@ void FinishIntegrationSheet(TSheet& sheet) {
   sheet.SetSelection(1, 1, 1, 1);
   sheet.SetSelection(1, -1, 1, -1);
   workbook::TAlignment centred;
-  centred.Horizontal = 3;
+  centred.Horizontal = workbook::kAlignCentre;
   centred.Wrap = false;
   centred.Vertical = 3;
   centred.Orientation = 0;

@@ -569,6 +569,15 @@ std::vector<THelpSearch::TCount> THelpSearch::TypedCounts(const std::vector<std:
   return counts;
 }
 
+std::string THelpSearch::PlaceBesideTheGuidesWords(const std::string& word, const std::vector<double>& whole) const {
+  if (!places_ || whole.empty() || std::find(whole.begin(), whole.end(), kAsTyped) != whole.end()) return {};
+  if (!places_(word)) return {};
+  for (const std::string& term : WordsOf(kPlaceTerms)) {
+    if (IsWord(term)) return term;
+  }
+  return {};
+}
+
 std::vector<THelpSearch::TCount> THelpSearch::KeyWordCounts(const std::string& word, std::vector<double>& whole) const {
   const auto found = [](const std::vector<TCount>& counts) {
     return std::any_of(counts.begin(), counts.end(), [](const TCount& c) { return c.Found(); });
@@ -607,7 +616,8 @@ THelpFindings THelpSearch::Search(const std::string& key) const {
   std::vector<std::vector<TCount>> terms;
   std::vector<std::size_t> held(count_, 0);  // the key words each section holds
   std::size_t known = 0;
-  std::vector<double> previous;  // the last key word's matches, when found as it stands (else empty)
+  std::vector<bool> ofAPlace(count_, false);  // found as the place a key word names
+  std::vector<double> previous;               // the last key word's matches, when found as it stands (else empty)
   std::size_t previousLetters = 0;
   // Fill words count where a section holds them, but no section needs to
   // (unless the key is nothing else).
@@ -616,6 +626,16 @@ THelpFindings THelpSearch::Search(const std::string& key) const {
     const bool needed = allFill || !IsFillWord(word.Word);
     std::vector<double> whole;
     std::vector<TCount> counts = KeyWordCounts(word.Word, whole);
+    // A place the guide holds only inside its longer words ("Graz" in
+    // "Grazing"): the sections of the place, then those of the words.
+    if (const std::string term = PlaceBesideTheGuidesWords(word.Word, whole); !term.empty()) {
+      const std::vector<TCount> place = TypedCounts({term});
+      for (std::size_t i = 0; i < count_; ++i) {
+        if (!place[i].Found()) continue;
+        counts[i] = place[i];
+        ofAPlace[i] = true;
+      }
+    }
     if (std::none_of(counts.begin(), counts.end(), [](const TCount& c) { return c.Found(); })) {
       if (needed) findings.Unknown.push_back(word.Typed);
       previous.clear();
@@ -652,6 +672,11 @@ THelpFindings THelpSearch::Search(const std::string& key) const {
   }
   std::stable_sort(findings.Sections.begin(), findings.Sections.end(),
                    [&scores](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+  // The best section of a place a key word names first, the others by their
+  // scores.
+  const auto place = std::find_if(findings.Sections.begin(), findings.Sections.end(),
+                                  [&ofAPlace](std::size_t i) { return ofAPlace[i]; });
+  if (place != findings.Sections.end()) std::rotate(findings.Sections.begin(), place, place + 1);
   // The title page only when it is all there is.
   std::vector<std::size_t>& found = findings.Sections;
   if (found.size() > 1) found.erase(std::remove(found.begin(), found.end(), std::size_t{0}), found.end());

@@ -56,6 +56,9 @@
 //   "Dämmerung", whichever the guide holds); a place name (THelpPlaceNames)
 //   as the guide's word for the cities of the world database ("cities" or
 //   "Städte"), which leads to the world database and the location files.
+//   A place name the guide holds only as the start or the stem of its own
+//   words ("Graz" of "Grazing") is taken both ways: the best section of
+//   the places comes first, then the others of both by their scores.
 // - A long key word (eight letters or more) that is neither a word of the
 //   guide nor made of its words is found by its longest end that is one
 //   ("Hauptstadt" by "Stadt"), or by its longest start that starts one
@@ -172,6 +175,10 @@ class THelpSearch {
   // The guide's term for an everyday word or a place name; empty when the
   // word is neither or the guide holds none of its terms.
   std::string EverydayTerm(const std::string& word) const;
+  // The guide's term for the places when `word` names one and the guide
+  // holds it only as the start or the stem of its own words (`whole`, the
+  // matches of the word as it stands); else empty.
+  std::string PlaceBesideTheGuidesWords(const std::string& word, const std::vector<double>& whole) const;
   // The guide's words one slip from `word` (see the rules above).
   std::vector<std::string> Slips(const std::string& word) const;
   // The matches in every section of any of `words` as typed.

@@ -28,6 +28,7 @@
 #include "app/ui/about_box.h"
 #include "app/ui/asteroid_database_commands.h"
 #include "app/ui/command_registry.h"
+#include "app/ui/document_commands.h"
 #include "app/ui/history_menu.h"
 #include "app/ui/menu_commands.h"
 #include "app/ui/menu_state_refresh.h"
@@ -341,7 +342,8 @@ void TMainForm::FormShow() {
   recent_menu_->SetMenu(commands_->Menu("FileMenu"));
   RestoreCursor();
 
-  workbook_.Reset(state_.Document.DefaultSheetNumber);
+  // The first untitled document, named as New names the next ones.
+  documents_->BeginNewDocument(state_.Document.DefaultSheetNumber);
 
   CheckOccultationCatalogue(state_.StarCatalogue, state_.DataFolder);
   if (state_.StarCatalogue.Level == 0) {

@@ -64,8 +64,10 @@ const std::map<std::string, int>& DecimalCommands() {
 }
 
 // The alignment buttons and their codes.
-constexpr std::pair<const char*, int> kAlignButtons[] = {
-    {"LeftAlign", 2}, {"CenterAlign", 3}, {"RightAlign", 4}, {"sbcalign", 7}};
+constexpr std::pair<const char*, int> kAlignButtons[] = {{"LeftAlign", workbook::kAlignLeft},
+                                                         {"CenterAlign", workbook::kAlignCentre},
+                                                         {"RightAlign", workbook::kAlignRight},
+                                                         {"sbcalign", workbook::kAlignCentreAcross}};
 
 }  // namespace
 

@@ -227,7 +227,10 @@ bool TResidualsForm::Fill(const TResidualsFill& fill, TOrbitElementRecord& eleme
   std::string rms = ByLanguage("RMS Fehler:", "RMS Error:");
   if (fill.HasResiduals) {
     rms += ' ';
-    rms += Fixed(fill.Rms * 3600, 2);
+    // In the desktop's decimal mark, as the boxes beside it show their numbers.
+    std::string seconds = Fixed(fill.Rms * 3600, 2);
+    std::replace(seconds.begin(), seconds.end(), '.', IntlSeparators.Decimal);
+    rms += seconds;
     rms += ByLanguage(" Bogensekunden", " arcseconds");
   }
   rms_->setText(QString::fromStdString(rms));

@@ -8,22 +8,24 @@ namespace kvx {
 
 namespace {
 
-constexpr int kFill = 5;
-constexpr int kJustify = 6;
-constexpr int kCentreAcross = 7;
+using workbook::kAlignCentre;
+using workbook::kAlignCentreAcross;
+using workbook::kAlignFill;
+using workbook::kAlignJustify;
+using workbook::kAlignLeft;
+using workbook::kAlignRight;
 
 int HorizontalFlag(int code, int general) {
   switch (code) {
-    case 2:
-    case kFill:
+    case kAlignLeft:
+    case kAlignFill:
+    case kAlignJustify:
       return Qt::AlignLeft;
-    case 3:
-    case kCentreAcross:
+    case kAlignCentre:
+    case kAlignCentreAcross:
       return Qt::AlignHCenter;
-    case 4:
+    case kAlignRight:
       return Qt::AlignRight;
-    case kJustify:
-      return Qt::AlignLeft;
     default:
       return general;
   }
@@ -45,7 +47,7 @@ TCellText LayOutCellText(const TPaintedRow& row, int col, double left, const TCe
   if (workbook::TWorkbook::Wraps(alignment)) {
     for (const std::string& line : row.Book.WrappedLines(row.Sheet, row.Row, col, input.Text.toStdString()))
       out.Lines << QString::fromStdString(line);
-    out.Justified = alignment.Horizontal == kJustify;
+    out.Justified = alignment.Horizontal == kAlignJustify;
     // The pitch of the optimal row height, in the painter's units.
     const double points = row.Book.SheetData(row.Sheet).RowHeight(row.Row);
     const double fontPoints = row.Book.StyleAt(row.Sheet, row.Row, col).Font.Size;
@@ -61,7 +63,7 @@ TCellText LayOutCellText(const TPaintedRow& row, int col, double left, const TCe
   out.Rect = QRectF(textLeft + row.Padding, row.Top, std::max(0.0, right - textLeft - 2 * row.Padding), row.Height);
   if (input.FitNumber && needed > out.Rect.width()) {
     out.Text = input.FitNumber(out.Text, out.Rect.width());
-  } else if (alignment.Horizontal == kFill && needed > 0) {
+  } else if (alignment.Horizontal == kAlignFill && needed > 0) {
     out.Text = out.Text.repeated(std::max(1, static_cast<int>(out.Rect.width() / needed)));
   }
   // Lines the painter's fonts make wider than the cell (a printer's beside

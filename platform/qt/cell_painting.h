@@ -1,21 +1,17 @@
 // How a cell of the sheet is painted, on the screen and on paper: the brush
 // of its fill pattern, where its text goes and how it is drawn.
 //
-// Where a text goes follows one rule on the screen and on paper. The
-// horizontal alignment codes of the workbook:
-//   1 general   texts left, numbers right (the caller says which)
-//   2 left, 3 centre, 4 right
-//   5 fill      the text repeated as often as it fits whole into the cell
-//   6 justify   the text wrapped, its lines spread to both edges (the last
-//               line and a line of one word left-aligned)
-//   7 centre across the selection: centred across the cell and the empty
-//               cells to its right that carry the same code
-// A wrapped text is broken into the workbook's lines (WrappedLines), the
-// same on the screen and on paper, and drawn line by line. The cells a text
-// is shown across (a general or left-aligned text too long for its cell
-// runs on over the empty cells to its right, a right-aligned one over those
-// to its left) are the workbook's TextSpan, which the print area follows
-// too. Lengths are in the painter's units (pixels on the screen, points on
+// Where a text goes follows one rule on the screen and on paper, by the
+// workbook's horizontal alignment (workbook::THorizontalAlignment): general
+// puts texts left and numbers right (the caller says which); a justified
+// text's last line and a line of one word stand left-aligned. A wrapped
+// text is broken into the workbook's lines (WrappedLines), the same on the
+// screen and on paper, and drawn line by line. The cells a text is shown
+// across (a general or left-aligned text too long for its cell runs on over
+// the empty cells to its right, a right-aligned one over those to its left,
+// one centred across the selection over the empty cells to its right of the
+// same code) are the workbook's TextSpan, which the print area follows too.
+// Lengths are in the painter's units (pixels on the screen, points on
 // paper).
 #pragma once
 

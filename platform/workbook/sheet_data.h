@@ -17,12 +17,24 @@ namespace kvx::workbook {
 
 // ------------------------------------------------------------------ formats
 
-// Horizontal alignment codes: 1 general, 2 left, 3 centre, 4 right, 5 fill,
-// 6 justify, 7 centre across the selection. Vertical: 1 top, 2 centre,
-// 3 bottom. Orientation: 0 horizontal, 1 letters stacked, 2 turned up
-// (90 degrees counter-clockwise), 3 turned down.
+// The horizontal alignment of a cell: one code on the screen, on paper and
+// in the files (the .xlsx names in the comments).
+enum THorizontalAlignment : int {
+  kAlignGeneral = 1,       // "general": texts left, numbers right
+  kAlignLeft = 2,          // "left"
+  kAlignCentre = 3,        // "center"
+  kAlignRight = 4,         // "right"
+  kAlignFill = 5,          // "fill": the text repeated as often as it fits whole into the cell
+  kAlignJustify = 6,       // "justify" (and "distributed"): wrapped, its lines spread to both edges
+  kAlignCentreAcross = 7,  // "centerContinuous": centred across the cell and the empty cells to its
+                           // right that carry the same code
+};
+
+// Horizontal: a THorizontalAlignment. Vertical: 1 top, 2 centre, 3 bottom.
+// Orientation: 0 horizontal, 1 letters stacked, 2 turned up (90 degrees
+// counter-clockwise), 3 turned down.
 struct TAlignment {
-  int Horizontal = 1;
+  int Horizontal = kAlignGeneral;
   bool Wrap = false;
   int Vertical = 3;
   int Orientation = 0;

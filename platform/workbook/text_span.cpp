@@ -4,11 +4,6 @@ namespace kvx::workbook {
 
 namespace {
 
-constexpr int kGeneral = 1;
-constexpr int kLeft = 2;
-constexpr int kRight = 4;
-constexpr int kCentreAcross = 7;
-
 bool EmptyCell(const TSheetData& data, int row, int col) {
   const TCell* cell = data.CellAt(row, col);
   return cell == nullptr || cell->Kind == TCellKind::Empty;
@@ -22,9 +17,9 @@ int RunDirection(const TCell& cell, const TAlignment& alignment, bool numbersRun
       cell.Kind == TCellKind::Number || (cell.Kind == TCellKind::Formula && cell.Result == TFormulaResult::Number);
   if (number && !numbersRunOn) return 0;
   const bool error = cell.Kind == TCellKind::Formula && cell.Result == TFormulaResult::Error;
-  const int code = alignment.Horizontal < kGeneral ? kGeneral : alignment.Horizontal;
-  if (code == kLeft || (code == kGeneral && !error)) return 1;
-  return code == kRight ? -1 : 0;
+  const int code = alignment.Horizontal < kAlignGeneral ? kAlignGeneral : alignment.Horizontal;
+  if (code == kAlignLeft || (code == kAlignGeneral && !error)) return 1;
+  return code == kAlignRight ? -1 : 0;
 }
 
 }  // namespace
@@ -35,9 +30,9 @@ TTextSpan TextSpan(const TWorkbook& book, int sheet, int row, int col, double te
   const TCell* cell = data.CellAt(row, col);
   if (cell == nullptr || cell->Kind == TCellKind::Empty) return span;
   const TAlignment& alignment = book.StyleAt(sheet, row, col).Alignment;
-  if (alignment.Horizontal == kCentreAcross) {
+  if (alignment.Horizontal == kAlignCentreAcross) {
     while (span.Last < kMaxCols && EmptyCell(data, row, span.Last + 1) &&
-           book.StyleAt(sheet, row, span.Last + 1).Alignment.Horizontal == kCentreAcross) {
+           book.StyleAt(sheet, row, span.Last + 1).Alignment.Horizontal == kAlignCentreAcross) {
       ++span.Last;
     }
     return span;

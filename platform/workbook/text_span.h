@@ -31,12 +31,12 @@ struct TTextSpan {
 
 // The columns the text of cell (row, col) of `sheet` is shown across, the
 // text being `textWidth` wide in the room's unit:
-// - centred across the selection (code 7): the cell and the empty cells to
-//   its right that carry the code, whatever the text's width;
+// - centred across the selection (kAlignCentreAcross): the cell and the
+//   empty cells to its right that carry the code, whatever the text's width;
 // - a text (not a number) aligned general or left, wider than its cell: the
 //   cell and as many of the empty cells to its right as it needs, up to the
 //   first cell that holds something;
-// - a text aligned right (code 4): the same to its left, up to column 1;
+// - a text aligned right: the same to its left, up to column 1;
 // - any other cell (a number, a wrapped, filled, centred or turned text, an
 //   error value, an empty cell): the cell alone.
 TTextSpan TextSpan(const TWorkbook& book, int sheet, int row, int col, double textWidth, const TTextRoom& room);

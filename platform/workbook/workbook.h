@@ -324,7 +324,7 @@ class TWorkbook {
   static constexpr double kLinePitch = 1.275;
   // Whether the text of a cell with this alignment is broken into lines
   // (word wrap, or justify, which always wraps).
-  static bool Wraps(const TAlignment& alignment) { return alignment.Wrap || alignment.Horizontal == 6; }
+  static bool Wraps(const TAlignment& alignment) { return alignment.Wrap || alignment.Horizontal == kAlignJustify; }
   // The lines the text of cell (row, col) of `sheet` is broken into when it
   // wraps: at blanks, each line as many words as fit the column (a word
   // longer than the column stands alone), a new line at each line feed.

@@ -232,7 +232,7 @@ TAlignment TWorkbook::Alignment() const { return StyleAt(current_, Row(), Col())
 
 void TWorkbook::SetAlignment(const TAlignment& alignment) {
   TAlignment a = alignment;
-  a.Horizontal = std::clamp(a.Horizontal, 1, 7);
+  a.Horizontal = std::clamp<int>(a.Horizontal, kAlignGeneral, kAlignCentreAcross);
   a.Vertical = std::clamp(a.Vertical, 1, 3);
   a.Orientation = std::clamp(a.Orientation, 0, 3);
   for (const TRange& range : std::vector<TRange>(CurrentSheetData().Selection)) {

@@ -106,22 +106,22 @@ TCellStyle StyleFromFormat(const ss::styles& styles, const std::map<std::size_t,
   if (style.NumberFormat == "General") style.NumberFormat.clear();
   switch (format->hor_align) {
     case ss::hor_alignment_t::left:
-      style.Alignment.Horizontal = 2;
+      style.Alignment.Horizontal = kAlignLeft;
       break;
     case ss::hor_alignment_t::center:
-      style.Alignment.Horizontal = 3;
+      style.Alignment.Horizontal = kAlignCentre;
       break;
     case ss::hor_alignment_t::right:
-      style.Alignment.Horizontal = 4;
+      style.Alignment.Horizontal = kAlignRight;
       break;
     case ss::hor_alignment_t::filled:
-      style.Alignment.Horizontal = 5;
+      style.Alignment.Horizontal = kAlignFill;
       break;
     case ss::hor_alignment_t::justified:
-      style.Alignment.Horizontal = 6;
+      style.Alignment.Horizontal = kAlignJustify;
       break;
     case ss::hor_alignment_t::distributed:
-      style.Alignment.Horizontal = 6;
+      style.Alignment.Horizontal = kAlignJustify;
       break;
     default:
       break;

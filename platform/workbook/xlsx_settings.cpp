@@ -60,8 +60,10 @@ bool Flag(const std::map<std::string, std::string>& attributes, const std::strin
 // shown as justify); 0 for none or a name the model does not know.
 int HorizontalCode(const std::map<std::string, std::string>& alignment) {
   static constexpr std::pair<const char*, int> kCodes[] = {
-      {"general", 1}, {"left", 2},    {"center", 3},      {"right", 4},
-      {"fill", 5},    {"justify", 6}, {"distributed", 6}, {"centerContinuous", 7}};
+      {"general", kAlignGeneral},     {"left", kAlignLeft},
+      {"center", kAlignCentre},       {"right", kAlignRight},
+      {"fill", kAlignFill},           {"justify", kAlignJustify},
+      {"distributed", kAlignJustify}, {"centerContinuous", kAlignCentreAcross}};
   const auto it = alignment.find("horizontal");
   if (it == alignment.end()) return 0;
   for (const auto& [name, code] : kCodes) {

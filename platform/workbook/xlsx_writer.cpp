@@ -71,7 +71,10 @@ lxw_format* MakeFormat(lxw_workbook* book, const TCellStyle& style) {
     format_set_num_format(format, style.NumberFormat.c_str());
   }
   const TAlignment& a = style.Alignment;
-  if (a.Horizontal >= 2 && a.Horizontal <= 7) format_set_align(format, static_cast<uint8_t>(a.Horizontal - 1));
+  // The writer's codes are the workbook's, one lower (general is its default).
+  static_assert(kAlignLeft - 1 == LXW_ALIGN_LEFT && kAlignCentreAcross - 1 == LXW_ALIGN_CENTER_ACROSS);
+  if (a.Horizontal >= kAlignLeft && a.Horizontal <= kAlignCentreAcross)
+    format_set_align(format, static_cast<uint8_t>(a.Horizontal - 1));
   if (a.Vertical == 1) format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
   if (a.Vertical == 2) format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
   if (a.Wrap) format_set_text_wrap(format);

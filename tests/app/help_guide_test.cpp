@@ -302,6 +302,19 @@ TEST(HelpGuide, TheSearchPutsTheMeantSectionFirst) {
       {true, "excel", "workbook-files"},
       {true, "pentecost", "menu-tools"},
       {true, "export", "menu-file"},
+      // everyday names of a planet (its elongations) and an effect, in either guide
+      {false, "Abendstern", "event-search"},
+      {false, "Morgenstern", "event-search"},
+      {false, "evening star", "event-search"},
+      {false, "morning star", "event-search"},
+      {false, "Lichtlaufzeit", "reading-tables"},
+      {false, "light-travel time", "reading-tables"},
+      {true, "evening star", "event-search"},
+      {true, "morning star", "event-search"},
+      {true, "Abendstern", "event-search"},
+      {true, "Morgenstern", "event-search"},
+      {true, "light-travel time", "reading-tables"},
+      {true, "Lichtlaufzeit", "reading-tables"},
       // an abbreviation
       {false, "ISS", "satellites"},
       {false, "JD", "julian-day"},
@@ -402,8 +415,9 @@ TEST(HelpGuide, TheSearchPutsTheMeantSectionFirst) {
 // What a reader types that the guide's words do not hold: a slip of one
 // letter, an everyday word of observers (without a keyword for it), the
 // name of a city (answered by the world database and the location files,
-// whose names the window's search knows), and terms the guide names
-// otherwise; in each guide, in its language and the other.
+// whose names the window's search knows; one whose name starts a word of
+// the guide gets that word's sections too, after the city's), and terms the
+// guide names otherwise; in each guide, in its language and the other.
 TEST(HelpGuide, TheSearchForgivesASlipAndKnowsObserversWordsAndPlaces) {
   struct TCase {
     bool english;
@@ -431,6 +445,9 @@ TEST(HelpGuide, TheSearchForgivesASlipAndKnowsObserversWordsAndPlaces) {
       {false, "Honolulu", "world-cities"},
       {true, "Honolulu", "world-cities"},
       {true, "Zurich", "world-cities"},
+      // a city whose name starts a word of the guide ("Grazing")
+      {false, "Graz", "world-cities"},
+      {true, "Graz", "world-cities"},
       // the guide's own words for them
       {false, "Planetenpositionen", "menu-ephemerides"},
       {true, "planet positions", "menu-ephemerides"},
@@ -449,6 +466,9 @@ TEST(HelpGuide, TheSearchForgivesASlipAndKnowsObserversWordsAndPlaces) {
     EXPECT_EQ(sections[found.front()].Anchor, c.anchor) << c.key << ": found" << listed;
     if (std::string(c.anchor) == "world-cities") {
       EXPECT_NE(listed.find("location-files"), std::string::npos) << c.key << ": found" << listed;
+    }
+    if (std::string(c.key) == "Graz") {
+      EXPECT_NE(listed.find("lunar-occultations"), std::string::npos) << "the grazes offered too: found" << listed;
     }
   }
   // A city is no word of the guide without the place names; a slip is

@@ -15,11 +15,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "app/data_folder.h"
 #include "app/menu_table.h"
 #include "app/ui/about_box.h"
 #include "app/ui/menu_commands.h"
+#include "core/comet_elements.h"
 #include "core/name_tables.h"
 #include "core/time_scales.h"
 #include "eclipses/star_catalogue.h"
@@ -80,7 +82,7 @@ TEST_F(MainWindowStart, ComesUpWithCataloguesMenusStatusLineAndRecentFiles) {
     QApplication::processEvents();
     ASSERT_FALSE(form.Halted());
     EXPECT_TRUE(messages_.messages.empty()) << messages_.messages.front().text;
-    EXPECT_EQ(form.windowTitle().toStdString(), "Kandrevoltinex 4.6");
+    EXPECT_EQ(form.windowTitle().toStdString(), "Kandrevoltinex 4.6 [Unbenannt1] ");
 
     // The shipped catalogues were copied into the empty data folder.
     EXPECT_EQ(form.State().DataFolder, DataFolder());
@@ -125,6 +127,10 @@ TEST_F(MainWindowStart, ComesUpWithCataloguesMenusStatusLineAndRecentFiles) {
     EXPECT_NE(form.Panel("Ortpanel")->text().toStdString().find(" GB: 51"), std::string::npos)
         << form.Panel("Ortpanel")->text().toStdString();
     EXPECT_EQ(form.State().Period.Start.AutoDeltaT, 1) << "Delta T follows the date from the first start";
+    const TCometElements& comet = form.State().Objects.CurrentComet;
+    EXPECT_EQ(std::tie(comet.PerihelionDistance, comet.Equinox, comet.H, comet.G),
+              std::make_tuple(1.0, 2000.0, 1.0, 1.0))
+        << "the comet record a fresh start offers can be taken as it is";
     EXPECT_EQ(form.Panel("PanelVSOP")->text().toStdString(), "VSOP87 D Full/Very low");
     EXPECT_EQ(form.Panel("PanelElp")->text().toStdString(), "ELP-2000/82");
     EXPECT_EQ(form.Panel("Panel5")->text().toStdString(), "10");

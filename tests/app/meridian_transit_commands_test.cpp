@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -27,6 +28,7 @@
 #include "support/recording_file_dialog.h"
 #include "support/recording_message_sink.h"
 #include "support/temp_folder.h"
+#include "tables/surface_features.h"
 #include "tables/ui/drawing_measurement_dialog.h"
 #include "tables/ui/feature_transit_dialog.h"
 
@@ -177,7 +179,12 @@ TEST_F(MeridianTransitCommands, ConfigurationKeepsTheChosenFeature) {
   files.QueueAnswer(config);
   commands.Trigger("Dateiffnen1");
   EXPECT_EQ(feature.system, 2);
-  EXPECT_EQ(feature.longitude[2], 64.0);
+  TSurfaceFeatureList shipped;
+  LoadSurfaceFeatureFile(state.DataFolder + "/features.csv", shipped, false);
+  const auto spot = std::find_if(shipped.begin(), shipped.end(),
+                                 [](const TSurfaceFeature& f) { return SurfaceFeatureSystem(f.Entry.key) == 2; });
+  ASSERT_NE(spot, shipped.end());
+  EXPECT_EQ(feature.longitude[2], spot->Entry.longitude) << "the Red Spot where the shipped list has it";
   EXPECT_EQ(feature.name[2], "GRF");
   EXPECT_TRUE(form.Tables().SurfaceFeatures().empty());
   EXPECT_EQ(form.Tables().SurfaceFeatureFile(), state.DataFolder + "/*.csv");

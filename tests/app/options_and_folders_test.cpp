@@ -96,6 +96,7 @@ TEST_F(OptionsAndFolders, SeparatorFromTheWorksheetOptionsInFilesClipboardAndCon
   grid.SetCells(2, 1, "b");
   grid.SetCells(1, 2, "c");
   grid.SetCells(2, 2, "d");
+  QApplication::processEvents();  // the view takes the grid's new size
   TMyStringGridView* view = form.GridView();
   QAbstractItemModel* model = view->model();
   view->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(1, 1)),

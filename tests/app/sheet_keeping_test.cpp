@@ -192,6 +192,9 @@ TEST_F(SheetKeeping, NewDocumentAndGridView) {
   ASSERT_GT(book.LastRow(), 5);
   messages_.QueueReply(MessageResult::No);
   form.Commands().Trigger("Neu1");
+  ASSERT_FALSE(messages_.messages.empty());
+  EXPECT_NE(messages_.messages.back().text.find(LanguageEnglish != 0 ? "Untitled1?" : "Unbenannt1 "), std::string::npos)
+      << "the document of the start is the first untitled one: " << messages_.messages.back().text;
   EXPECT_EQ(book.LastRow(), 0);
   book.SetText(1, 1, "MYDATA");
   form.Commands().Trigger("Systemdatum1");

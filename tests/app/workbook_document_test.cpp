@@ -76,7 +76,7 @@ TEST(WorkbookDocument, NewSaveAsAndTheQuestionBeforeLeaving) {
   EXPECT_EQ(f.state.Document.DocumentSaved, 1);
   EXPECT_EQ(f.sink.messages.back().text,
             "Es wird lediglich das aktive Blatt in eine Textdatei gesichert. Speichern Sie gegebenenfalls nochmals im "
-            "*.xlsx-Format");
+            "*.xlsx-Format.");
   EXPECT_EQ(f.sink.messages.back().caption, "Datei gespeichert");
   f.book.SetFormula(2, 1, "1+2");
   f.book.SetFormula(3, 1, "2*3");

@@ -79,7 +79,13 @@ TEST_F(ResidualsFormTest, ElementEditsRecomputeTheStateAndBadValuesAreRefused) {
   EXPECT_NE(form.Lines()->item(1)->text().indexOf("DA=-1.08  |  DD=0.00"), -1);
   auto* rms = form.findChild<QLabel*>("Rms");
   ASSERT_NE(rms, nullptr);
-  EXPECT_EQ(rms->text(), "RMS Fehler: 0.50 Bogensekunden");
+  const char decimal = IntlSeparators.Decimal;
+  EXPECT_EQ(rms->text().toStdString(), "RMS Fehler: 0" + std::string(1, decimal) + "50 Bogensekunden");
+  // On a desktop of decimal commas the error too, as the boxes beside it.
+  IntlSeparators.Decimal = ',';
+  ASSERT_TRUE(form.Fill(fill, shown));
+  IntlSeparators.Decimal = decimal;
+  EXPECT_EQ(rms->text(), "RMS Fehler: 0,50 Bogensekunden");
   // The first orbit's pass has no residuals yet: no error is shown, not 0.00.
   TResidualsFill first = fill;
   first.DRA.clear();
