@@ -9,10 +9,15 @@
 // set) and, for the user's documents (THardLinks::Keep), a file with more
 // than one hard link are rewritten in place, so that the file keeps all it
 // is and every name sees the new contents: its old contents stay on the
-// disk in a synced copy beside it ("<name>.kvxold") until the rewritten
-// file is synced. On any failure the target is left byte for byte as it
-// was and no temporary file is left; the failure names its cause
-// (TWriteFailure) beside a text for a log.
+// disk in a copy beside it ("<name>.kvxold", a journal: under that name
+// only once whole and synced) until the rewritten file is synced, so that
+// a save cut short (the program killed, the power gone) leaves the file
+// old, new, or its old contents in that copy, which the next open offers
+// back (InterruptedSaveCopy). On any failure the target is left byte for
+// byte as it was and no temporary file is left; the failure names its
+// cause (TWriteFailure) beside a text for a log. A save removes what saves
+// of the same file that died left beside it (temporary files, a copy of
+// old contents), once it has written the file whole.
 #pragma once
 
 #include <sys/types.h>
@@ -117,6 +122,22 @@ TFileSeen SeeFile(const std::string& path);
 // has not changed.
 bool ChangedSince(const TFileSeen& seen, const std::string& path);
 
+// The copy of the old contents that a rewrite in place of the file `path`
+// names left beside it when the save was cut short ("<name>.kvxold",
+// whole); empty when there is none, when a save running now holds it, or
+// when the file is not there.
+std::string InterruptedSaveCopy(const std::string& path);
+// Whether the file holds the same bytes as that copy (the save was cut
+// short before it changed a byte, or after the contents were put back).
+bool InterruptedSaveChangedNothing(const std::string& path);
+// Writes the copy's contents back into the file itself (its links, mode,
+// owner and access list stay), synced, then removes the copy. False with
+// `error` when it cannot (the file read-only, the disk full): the copy
+// then stays.
+bool PutOldContentsBack(const std::string& path, TWriteError& error);
+// Removes the copy; the file stays as it is. False when it could not.
+bool DropOldContentsCopy(const std::string& path);
+
 // The file a write to `path` replaces: `path` itself, or where its chain
 // of symbolic links ends (relative links resolved from the folder of the
 // link; at most 40 links, then `path` itself).
@@ -147,6 +168,10 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 // the target with it (ReplaceWithTemporary); empty with `error` when none
 // can be created.
 std::string CreateTemporaryBeside(const std::string& path, TWriteError& error);
+// The same, giving in `fd` the descriptor of the file made, open for
+// reading and writing, for a writer that writes through it (the caller
+// closes it); -1 when none was made.
+std::string CreateTemporaryBeside(const std::string& path, TWriteError& error, int& fd);
 
 // Writes `bytes` to a new temporary file (CreateTemporaryBeside) and gives
 // its name, for a writer that checks the file before it replaces the
@@ -163,11 +188,15 @@ bool ReplaceWithTemporary(const std::string& temporary, const std::string& path,
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path, std::string& error);
 
 // The system calls that put a write on the disk and give a file its owner,
-// as a seam: a test watches their order or makes one fail. Each gives 0 or
-// the error number. The default makes the system's calls.
+// as a seam: a test watches their order, makes one fail, or ends the
+// process between two of them as a crash would. Each gives 0 or the error
+// number. The default makes the system's calls.
 class TFileSystemCalls {
  public:
   virtual ~TFileSystemCalls() = default;
+  // Writes all of `bytes` at `offset` into the open file `fd`, which `path`
+  // names (contents copied from file to file go in pieces of 64 KiB).
+  virtual int Write(int fd, std::string_view bytes, off_t offset, const std::string& path);
   // Syncs the open file or folder `fd`, which `path` names.
   virtual int Sync(int fd, const std::string& path);
   virtual int Rename(const std::string& from, const std::string& to);

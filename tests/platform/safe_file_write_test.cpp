@@ -313,7 +313,9 @@ TEST(SafeFileWrite, TheOldContentsStayOnTheDiskUntilTheNewAreSynced) {
     };
     const ScopedFileSystemCalls installed(calls);
     ASSERT_TRUE(WriteFileReplacing(linked, "new", error, THardLinks::Keep)) << error.Text;
-    EXPECT_EQ(calls.steps, (std::vector<std::string>{"sync linked.txt.kvxold", "sync .", "sync linked.txt"}));
+    EXPECT_EQ(calls.steps,
+              (std::vector<std::string>{"sync linked.txt.kvxtmp1", "rename linked.txt.kvxtmp1 linked.txt.kvxold",
+                                        "sync .", "sync linked.txt", "sync ."}));
     EXPECT_EQ(copyWhenSynced, "old contents");
     EXPECT_EQ(fileWhenSynced, "new");
     EXPECT_FALSE(fs::exists(copy));
