@@ -8,6 +8,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -321,19 +322,26 @@ bool ReadAttributes(const std::string& path, std::vector<std::pair<std::string, 
 }
 
 // Gives the new file `temporary` what the file `target` it replaces is
-// (`old`): its owner and group, its mode, its extended attributes and
-// access control list. False when one of them cannot be given: the new
-// file would then not be what the file was.
+// (`old`): its owner and group, its extended attributes and access control
+// list, exactly: what the new file got that the old one did not have (the
+// access list a folder's default list gives every file made in it) is
+// removed, so that a save lets no one read the file who could not. Then
+// its mode, which also sets the list's mask as the old file's. False when
+// one of them cannot be given: the new file would then not be what the
+// file was.
 bool TakeOverFile(const std::string& temporary, const std::string& target, const struct stat& old) {
   if (Calls().Chown(temporary, old.st_uid, old.st_gid) != 0) return false;
-  // After the owner, which clears the set-user and set-group bits.
-  if (::chmod(temporary.c_str(), old.st_mode & 07777) != 0) return false;
-  std::vector<std::pair<std::string, std::string>> attributes;
-  if (!ReadAttributes(target, attributes)) return false;
+  std::vector<std::pair<std::string, std::string>> attributes, gained;
+  if (!ReadAttributes(target, attributes) || !ReadAttributes(temporary, gained)) return false;
+  for (const auto& [name, value] : gained) {
+    const bool kept = std::ranges::any_of(attributes, [&](const auto& entry) { return entry.first == name; });
+    if (!kept && ::removexattr(temporary.c_str(), name.c_str()) != 0 && errno != ENODATA) return false;
+  }
   for (const auto& [name, value] : attributes) {
     if (::setxattr(temporary.c_str(), name.c_str(), value.data(), value.size(), 0) != 0) return false;
   }
-  return true;
+  // After the owner, which clears the set-user and set-group bits.
+  return ::chmod(temporary.c_str(), old.st_mode & 07777) == 0;
 }
 
 // Writes the contents of `temporary` into the file `target` itself: its

@@ -374,5 +374,36 @@ TEST(SafeFileWrite, AFileHasChangedOnlyWhenItsBytesHave) {
   EXPECT_FALSE(ChangedSince(TFileSeen{}, path));
 }
 
+// A file saved lets read it whom the old one let, no one else: the
+// entries the folder's default access list gives every new file are
+// removed where the old file did not have them, and its own list stays
+// with its mask. A new file takes the folder's default, as any program's.
+TEST(SafeFileWrite, ASaveNeitherWidensNorNarrowsWhoMayReadTheFile) {
+  const test::TempFolder scratch;
+  const fs::path team = scratch.Path() / "team";
+  fs::create_directories(team);
+  const std::string plain = scratch.Write("team/plain.txt", "old");
+  fs::permissions(plain, fs::perms(0640));
+  // "user:daemon:r--", the mask "r--": daemon may read this one.
+  const std::string ownList = test::AccessList(6, 1, 4, 4, 4, 0);
+  const std::string listed = scratch.Write("team/listed.txt", "old");
+  if (!test::SetAttribute(listed, test::kAccessListAttribute, ownList)) {
+    GTEST_SKIP() << "the file system keeps no access lists";
+  }
+  // The folder's default names daemon with every right.
+  ASSERT_TRUE(test::SetAttribute(team.string(), "system.posix_acl_default", test::AccessList(7, 1, 7, 5, 7, 0)));
+  TWriteError error;
+  ASSERT_TRUE(WriteFileReplacing(plain, "new", error, THardLinks::Keep)) << error.Text;
+  EXPECT_EQ(test::Attribute(plain, test::kAccessListAttribute), "");
+  EXPECT_EQ(Mode(plain), fs::perms(0640));
+  ASSERT_TRUE(WriteFileReplacing(listed, "new", error, THardLinks::Keep)) << error.Text;
+  EXPECT_EQ(test::Attribute(listed, test::kAccessListAttribute), ownList);
+  EXPECT_EQ(Mode(listed), fs::perms(0640));
+  const std::string created = (team / "new.txt").string();
+  ASSERT_TRUE(WriteFileReplacing(created, "new", error)) << error.Text;
+  EXPECT_EQ(test::Attribute(created, test::kAccessListAttribute), test::AccessList(6, 1, 7, 5, 6, 0));
+  EXPECT_EQ(Mode(created), fs::perms(0660));
+}
+
 }  // namespace
 }  // namespace kvx
