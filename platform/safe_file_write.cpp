@@ -498,6 +498,7 @@ TFileStamp StampOf(const struct stat& status) {
   stamp.Inode = static_cast<std::uint64_t>(status.st_ino);
   stamp.Size = static_cast<std::uint64_t>(status.st_size);
   stamp.ModifiedNs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  stamp.ChangedNs = static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
   return stamp;
 }
 
@@ -525,6 +526,18 @@ bool ChangedSince(const TFileSeen& seen, const std::string& path) {
   if (!now.Exists || now.Size != seen.Stamp.Size) return true;
   const TFileSeen read = SeeFile(path);
   return !read.Stamp.Exists || read.Digest != seen.Digest;
+}
+
+bool SameFile(const std::string& first, const std::string& second) {
+  if (first == second) return true;
+  const TFileStamp one = FileStampOf(first);
+  const TFileStamp other = FileStampOf(second);
+  if (one.Exists && other.Exists) return one.Device == other.Device && one.Inode == other.Inode;
+  // Neither there (or one gone): the same name, spelt otherwise.
+  std::error_code ec, ec2;
+  const fs::path a = fs::weakly_canonical(first, ec);
+  const fs::path b = fs::weakly_canonical(second, ec2);
+  return !ec && !ec2 && a == b;
 }
 
 namespace {

@@ -88,15 +88,18 @@ TWriteFailure WriteFailureAfter(int errorNumber, const std::string& path);
 enum class THardLinks : std::uint8_t { Detach, Keep };
 
 // What a file was when it was last seen: its device and inode, its size in
-// bytes and its modification time (nanoseconds since 1970). Two stamps of
-// the same unchanged file are equal; a file written, replaced or deleted
-// since gives another stamp.
+// bytes, its modification time and the time its inode last changed
+// (nanoseconds since 1970; the system moves the latter on every write,
+// and no program can set it back). Two stamps of the same unchanged file
+// are equal; a file written, replaced or deleted since gives another
+// stamp, even where its modification time was put back.
 struct TFileStamp {
   bool Exists = false;
   std::uint64_t Device = 0;
   std::uint64_t Inode = 0;
   std::uint64_t Size = 0;
   std::int64_t ModifiedNs = 0;
+  std::int64_t ChangedNs = 0;
   bool operator==(const TFileStamp&) const = default;
 };
 
@@ -118,9 +121,16 @@ TFileSeen SeeFile(const std::string& path);
 // Whether the file `path` names holds other bytes now than when `seen` was
 // taken: not when its stamp is the same, nor when only the stamp changed
 // (the file touched, or replaced by one of the same bytes); yes when it is
-// gone or its bytes differ. A file never seen (`seen.Stamp.Exists` false)
-// has not changed.
+// gone or its bytes differ. Where the size is the same and any other part
+// of the stamp moved (the change time too: a file written in place whose
+// modification time was put back), the digest of its bytes decides. A
+// file never seen (`seen.Stamp.Exists` false) has not changed.
 bool ChangedSince(const TFileSeen& seen, const std::string& path);
+
+// Whether `first` and `second` name the same file however they are spelt:
+// the same device and inode, through symbolic links and hard links; where
+// neither is there, the same path once "." and ".." and links are resolved.
+bool SameFile(const std::string& first, const std::string& second);
 
 // The copy of the old contents that a rewrite in place of the file `path`
 // names left beside it when the save was cut short ("<name>.kvxold",

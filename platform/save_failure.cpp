@@ -165,13 +165,20 @@ TOpenedFile TOpenedFile::Seen(const std::string& name) {
   return {name, SeeFile(name)};
 }
 
-bool TOpenedFile::ChangedOnDisk(const std::string& name) const { return name == Name && ChangedSince(File, name); }
+bool TOpenedFile::ChangedOnDisk(const std::string& name) const {
+  return !Name.empty() && SameFile(name, Name) && ChangedSince(File, name);
+}
 
-bool SaveUserFile(const std::string& name, const TSaveFailureLead& lead, TOpenedFile* opened, const TWriteFile& write) {
+bool SaveUserFile(const std::string& name, const TSaveFailureLead& lead, TOpenedFile* opened, const TWriteFile& write,
+                  bool* declined) {
+  if (declined != nullptr) *declined = false;
   TWriteError error;
   error.Cause = WhyNotWritable(name);
   if (error.Cause == TWriteFailure::None) {
-    if (opened != nullptr && opened->ChangedOnDisk(name) && !AskWriteOverChangedFile(name, false)) return false;
+    if (opened != nullptr && opened->ChangedOnDisk(name) && !AskWriteOverChangedFile(name, false)) {
+      if (declined != nullptr) *declined = true;
+      return false;
+    }
     BusyCursorScope busy;
     if (write(error)) {
       if (opened != nullptr) *opened = TOpenedFile::Written(name);
@@ -182,9 +189,11 @@ bool SaveUserFile(const std::string& name, const TSaveFailureLead& lead, TOpened
   return false;
 }
 
-bool SaveUserFile(const std::string& name, std::string_view bytes, const TSaveFailureLead& lead, TOpenedFile* opened) {
-  return SaveUserFile(name, lead, opened,
-                      [&](TWriteError& error) { return WriteFileReplacing(name, bytes, error, THardLinks::Keep); });
+bool SaveUserFile(const std::string& name, std::string_view bytes, const TSaveFailureLead& lead, TOpenedFile* opened,
+                  bool* declined) {
+  return SaveUserFile(
+      name, lead, opened, [&](TWriteError& error) { return WriteFileReplacing(name, bytes, error, THardLinks::Keep); },
+      declined);
 }
 
 }  // namespace kvx

@@ -89,8 +89,9 @@ struct TOpenedFile {
   static TOpenedFile Seen(const std::string& name);
   // After `name` was written: the file as written.
   static TOpenedFile Written(const std::string& name) { return {name, SeeFile(name)}; }
-  // Whether `name` is this file and another program changed its bytes
-  // since (a file only touched is not changed: ChangedSince).
+  // Whether `name` is this file, however spelt (SameFile), and another
+  // program changed its bytes since (a file only touched is not changed:
+  // ChangedSince).
   bool ChangedOnDisk(const std::string& name) const;
 };
 
@@ -103,11 +104,13 @@ struct TOpenedFile {
 // failed write is told with its cause (a writer's own refusal,
 // TWriteFailure::Refused, is told by the writer); the file then stays as
 // it was. True when written, `opened` (where given) then naming the file
-// as written.
+// as written; false with `declined` (where given) set when the user kept
+// the changed file, nothing having failed.
 using TWriteFile = std::function<bool(TWriteError& error)>;
-bool SaveUserFile(const std::string& name, const TSaveFailureLead& lead, TOpenedFile* opened, const TWriteFile& write);
+bool SaveUserFile(const std::string& name, const TSaveFailureLead& lead, TOpenedFile* opened, const TWriteFile& write,
+                  bool* declined = nullptr);
 // The same for the whole of the file's bytes.
 bool SaveUserFile(const std::string& name, std::string_view bytes, const TSaveFailureLead& lead,
-                  TOpenedFile* opened = nullptr);
+                  TOpenedFile* opened = nullptr, bool* declined = nullptr);
 
 }  // namespace kvx

@@ -372,6 +372,28 @@ TEST(SafeFileWrite, AFileHasChangedOnlyWhenItsBytesHave) {
   fs::remove(path);
   EXPECT_TRUE(ChangedSince(seen, path));
   EXPECT_FALSE(ChangedSince(TFileSeen{}, path));
+
+  // Written in place by another program, its size kept and its time put
+  // back (as "touch -r" does): the change time moved, the bytes decide.
+  scratch.Write("seen.txt", "the bytes read");
+  const auto written = fs::last_write_time(path);
+  const TOpenedFile opened = TOpenedFile::Seen(path);
+  ::usleep(20000);  // past the clock's tick of the file system's times
+  {
+    std::fstream in(path, std::ios::binary | std::ios::in | std::ios::out);
+    in << "THE";
+  }
+  fs::last_write_time(path, written);
+  ASSERT_EQ(FileStampOf(path).ModifiedNs, opened.File.Stamp.ModifiedNs);
+  ASSERT_EQ(FileStampOf(path).Size, opened.File.Stamp.Size);
+  EXPECT_TRUE(ChangedSince(opened.File, path));
+  // The file however it is named: another spelling, a second hard link;
+  // another file is not it.
+  fs::create_directories(scratch.Path() / "sub");
+  fs::create_hard_link(path, scratch.Path() / "sub" / "link.txt");
+  EXPECT_TRUE(opened.ChangedOnDisk((scratch.Path() / "sub" / ".." / "seen.txt").string()));
+  EXPECT_TRUE(opened.ChangedOnDisk((scratch.Path() / "sub" / "link.txt").string()));
+  EXPECT_FALSE(opened.ChangedOnDisk(scratch.Write("another.txt", "THE bytes read")));
 }
 
 // A file saved lets read it whom the old one let, no one else: the
