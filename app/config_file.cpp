@@ -608,9 +608,12 @@ bool tconfig::Save(const std::string& fileName, const TConfigSettings& settings)
   const std::vector<std::uint8_t> bytes = ConfigFileBytes(record);
   static constexpr TSaveFailureLead kLead = {"Die Konfiguration wurde nicht in {} gespeichert.",
                                              "The configuration was not saved in {}."};
+  // A save that failed forgets the name; one the user declined over a file
+  // another program changed keeps it.
+  bool declined = false;
   if (!SaveUserFile(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), kLead,
-                    &read_)) {
-    file_name_.clear();
+                    &read_, &declined)) {
+    if (!declined) file_name_.clear();
     return false;
   }
   record_ = record;

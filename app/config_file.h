@@ -285,7 +285,8 @@ class tconfig {
   // file loaded or saved last, changed by another program since, is written
   // over only when the user says so; a target that may not be written, or
   // a failed write, is told with its cause. Then the remembered name is
-  // cleared and the answer is false. Paths that
+  // cleared and the answer is false; where the user kept the changed file
+  // ("No"), the name stays. Paths that
   // cannot be stored, and names (NamesNotStorable) that are stored with '?'
   // for the characters the field cannot hold or cut, are named in one
   // warning.

@@ -178,6 +178,7 @@ bool LoadTableFile(TTableDocument& doc, const std::string& fileName) {
                 "This is no file with an Kandrevoltinex 4.6 ephemeris table", MessageIcon::Error);
     return false;
   }
+  CheckInterruptedSave(fileName);
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(fileName, ec);
   std::ifstream in(fileName, std::ios::binary);

@@ -536,7 +536,9 @@ bool OpenDocument(TWorkbookDocument& doc, const std::string& fileName) {
     ShowOpenFailed(fileName);
     return false;
   }
-  // Seen before it is read: a change while it is read counts as a change.
+  // A save of it cut short offered back first; seen before it is read: a
+  // change while it is read counts as a change.
+  CheckInterruptedSave(fileName);
   const TFileSeen seen = SeeFile(fileName);
   if (AsciiUpper(Extension(fileName)) == ".CSV") {
     // Read into a fresh sheet first, so that a failed read keeps the document.
@@ -603,6 +605,7 @@ bool OpenWorkbookCommand(TWorkbookDocument& doc) {
 }
 
 bool ReadCsvIntoSheet(TWorkbookDocument& doc, const std::string& fileName) {
+  CheckInterruptedSave(fileName);
   const TFileSeen seen = SeeFile(fileName);
   std::string error, note;
   if (!ReadCsvFile(doc.Book, fileName, CsvSeparatorChar(doc.Document.CsvSeparatorIndex), error, note)) {

@@ -18,6 +18,7 @@
 #include "core/time_scales.h"
 #include "platform/busy_cursor.h"
 #include "platform/messages.h"
+#include "platform/save_failure.h"
 #include "platform/text_encoding.h"
 
 namespace kvx {
@@ -37,6 +38,7 @@ TListFormat Planetoidentabelle::SavedAs(TElementFormat format) { return SavedFor
 // --- dispatcher -----------------------------------------------------------------
 
 bool Planetoidentabelle::Neuedateiladen(std::uint8_t& kind, const std::string& fileName, bool showMessages, int index) {
+  CheckInterruptedSave(fileName);  // a save of it cut short, offered back first
   BusyCursorScope busy;
   readError_.clear();
   ClearSkipped();

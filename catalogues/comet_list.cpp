@@ -14,6 +14,7 @@
 #include "core/element_records.h"
 #include "platform/busy_cursor.h"
 #include "platform/messages.h"
+#include "platform/save_failure.h"
 
 namespace kvx {
 
@@ -27,6 +28,7 @@ constexpr const char* kOwnHeader = ":BAHNELEMENTE KOMETEN VAMUR EXT";
 TListFormat Kometentabelle::SavedAs(TElementFormat format) { return SavedFormatOf(CometFileFormats(), format); }
 
 bool Kometentabelle::Neuedateiladen(std::uint8_t& kind, const std::string& fileName, bool showMessages, int index) {
+  CheckInterruptedSave(fileName);  // a save of it cut short, offered back first
   BusyCursorScope busy;
   readError_.clear();
   ClearSkipped();

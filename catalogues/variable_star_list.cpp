@@ -4,10 +4,12 @@
 #include "catalogues/text_line_reader.h"
 #include "platform/busy_cursor.h"
 #include "platform/messages.h"
+#include "platform/save_failure.h"
 
 namespace kvx {
 
 bool variablentabelle::Neuedateiladen(const std::string& fileName, int index, bool showMessages) {
+  CheckInterruptedSave(fileName);  // a save of it cut short, offered back first
   BusyCursorScope busy;
   if (!ReadVariableFile(fileName)) {
     if (showMessages) {

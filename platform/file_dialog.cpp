@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/save_failure.h"
+
 namespace kvx {
 
 namespace {
@@ -14,7 +16,9 @@ FileDialog* CurrentFileDialog() { return current_dialog; }
 
 std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) {
   if (current_dialog == nullptr) return std::nullopt;
-  return current_dialog->ChooseOpen(request);
+  std::optional<std::string> chosen = current_dialog->ChooseOpen(request);
+  if (chosen) CheckInterruptedSave(*chosen);
+  return chosen;
 }
 
 std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) {

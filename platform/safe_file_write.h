@@ -9,10 +9,15 @@
 // set) and, for the user's documents (THardLinks::Keep), a file with more
 // than one hard link are rewritten in place, so that the file keeps all it
 // is and every name sees the new contents: its old contents stay on the
-// disk in a synced copy beside it ("<name>.kvxold") until the rewritten
-// file is synced. On any failure the target is left byte for byte as it
-// was and no temporary file is left; the failure names its cause
-// (TWriteFailure) beside a text for a log.
+// disk in a copy beside it ("<name>.kvxold", a journal: under that name
+// only once whole and synced) until the rewritten file is synced, so that
+// a save cut short (the program killed, the power gone) leaves the file
+// old, new, or its old contents in that copy, which the next open offers
+// back (InterruptedSaveCopy). On any failure the target is left byte for
+// byte as it was and no temporary file is left; the failure names its
+// cause (TWriteFailure) beside a text for a log. A save removes what saves
+// of the same file that died left beside it (temporary files, a copy of
+// old contents), once it has written the file whole.
 #pragma once
 
 #include <sys/types.h>
@@ -83,15 +88,18 @@ TWriteFailure WriteFailureAfter(int errorNumber, const std::string& path);
 enum class THardLinks : std::uint8_t { Detach, Keep };
 
 // What a file was when it was last seen: its device and inode, its size in
-// bytes and its modification time (nanoseconds since 1970). Two stamps of
-// the same unchanged file are equal; a file written, replaced or deleted
-// since gives another stamp.
+// bytes, its modification time and the time its inode last changed
+// (nanoseconds since 1970; the system moves the latter on every write,
+// and no program can set it back). Two stamps of the same unchanged file
+// are equal; a file written, replaced or deleted since gives another
+// stamp, even where its modification time was put back.
 struct TFileStamp {
   bool Exists = false;
   std::uint64_t Device = 0;
   std::uint64_t Inode = 0;
   std::uint64_t Size = 0;
   std::int64_t ModifiedNs = 0;
+  std::int64_t ChangedNs = 0;
   bool operator==(const TFileStamp&) const = default;
 };
 
@@ -113,9 +121,32 @@ TFileSeen SeeFile(const std::string& path);
 // Whether the file `path` names holds other bytes now than when `seen` was
 // taken: not when its stamp is the same, nor when only the stamp changed
 // (the file touched, or replaced by one of the same bytes); yes when it is
-// gone or its bytes differ. A file never seen (`seen.Stamp.Exists` false)
-// has not changed.
+// gone or its bytes differ. Where the size is the same and any other part
+// of the stamp moved (the change time too: a file written in place whose
+// modification time was put back), the digest of its bytes decides. A
+// file never seen (`seen.Stamp.Exists` false) has not changed.
 bool ChangedSince(const TFileSeen& seen, const std::string& path);
+
+// Whether `first` and `second` name the same file however they are spelt:
+// the same device and inode, through symbolic links and hard links; where
+// neither is there, the same path once "." and ".." and links are resolved.
+bool SameFile(const std::string& first, const std::string& second);
+
+// The copy of the old contents that a rewrite in place of the file `path`
+// names left beside it when the save was cut short ("<name>.kvxold",
+// whole); empty when there is none, when a save running now holds it, or
+// when the file is not there.
+std::string InterruptedSaveCopy(const std::string& path);
+// Whether the file holds the same bytes as that copy (the save was cut
+// short before it changed a byte, or after the contents were put back).
+bool InterruptedSaveChangedNothing(const std::string& path);
+// Writes the copy's contents back into the file itself (its links, mode,
+// owner and access list stay), synced, then removes the copy. False with
+// `error` when it cannot (the file read-only, the disk full): the copy
+// then stays.
+bool PutOldContentsBack(const std::string& path, TWriteError& error);
+// Removes the copy; the file stays as it is. False when it could not.
+bool DropOldContentsCopy(const std::string& path);
 
 // The file a write to `path` replaces: `path` itself, or where its chain
 // of symbolic links ends (relative links resolved from the folder of the
@@ -147,6 +178,10 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 // the target with it (ReplaceWithTemporary); empty with `error` when none
 // can be created.
 std::string CreateTemporaryBeside(const std::string& path, TWriteError& error);
+// The same, giving in `fd` the descriptor of the file made, open for
+// reading and writing, for a writer that writes through it (the caller
+// closes it); -1 when none was made.
+std::string CreateTemporaryBeside(const std::string& path, TWriteError& error, int& fd);
 
 // Writes `bytes` to a new temporary file (CreateTemporaryBeside) and gives
 // its name, for a writer that checks the file before it replaces the
@@ -163,11 +198,15 @@ bool ReplaceWithTemporary(const std::string& temporary, const std::string& path,
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path, std::string& error);
 
 // The system calls that put a write on the disk and give a file its owner,
-// as a seam: a test watches their order or makes one fail. Each gives 0 or
-// the error number. The default makes the system's calls.
+// as a seam: a test watches their order, makes one fail, or ends the
+// process between two of them as a crash would. Each gives 0 or the error
+// number. The default makes the system's calls.
 class TFileSystemCalls {
  public:
   virtual ~TFileSystemCalls() = default;
+  // Writes all of `bytes` at `offset` into the open file `fd`, which `path`
+  // names (contents copied from file to file go in pieces of 64 KiB).
+  virtual int Write(int fd, std::string_view bytes, off_t offset, const std::string& path);
   // Syncs the open file or folder `fd`, which `path` names.
   virtual int Sync(int fd, const std::string& path);
   virtual int Rename(const std::string& from, const std::string& to);

@@ -1,6 +1,5 @@
 #include "platform/safe_output_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,15 +24,10 @@ bool TSafeOutputFile::Open(TWriteError& error) {
   if (const TWriteFailure why = WhyNotWritable(path_); why != TWriteFailure::None) {
     return error.Fail(why, "cannot write " + path_);
   }
-  temporary_ = CreateTemporaryBeside(path_, error);
+  // Written through the descriptor of the file made: never a file a link
+  // or another program put under its name meanwhile.
+  temporary_ = CreateTemporaryBeside(path_, error, fd_);
   if (temporary_.empty()) return false;
-  // The file just made, never one a link put in its place.
-  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd_ < 0) {
-    const int failed = errno;
-    Discard();
-    return error.FailWithErrno(failed, "cannot write the temporary file beside " + path_);
-  }
   buffer_.reserve(kBufferBytes);
   failed_ = 0;
   return true;

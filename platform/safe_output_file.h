@@ -1,7 +1,7 @@
 // A file written piece by piece (a converted catalogue, a position database
 // of many megabytes) through the same safe write as WriteFileReplacing: the
-// pieces go to a temporary file created exclusively beside the target (mode
-// 0600), which replaces the target at Commit, keeping its mode, owner and
+// pieces go, through the descriptor made with it, to a temporary file
+// created exclusively beside the target (mode 0600), which replaces the target at Commit, keeping its mode, owner and
 // links and, with THardLinks::Keep, every name of a file with more than one
 // hard link (platform/safe_file_write.h). A file not committed leaves the
 // target as it was and no temporary file behind.

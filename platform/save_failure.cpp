@@ -1,6 +1,8 @@
 #include "platform/save_failure.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include "platform/busy_cursor.h"
@@ -123,16 +125,71 @@ bool AskWriteOverChangedFile(const std::string& name, bool saveAsFollows) {
              LanguageEnglish != 0 ? "File changed" : "Datei geändert") == MessageResult::Yes;
 }
 
-bool TOpenedFile::ChangedOnDisk(const std::string& name) const { return name == Name && ChangedSince(File, name); }
+void CheckInterruptedSave(const std::string& path) {
+  const std::string copy = InterruptedSaveCopy(path);
+  if (copy.empty()) return;
+  // A copy whose contents could not be put back is asked about once a run.
+  static std::set<std::pair<std::uint64_t, std::uint64_t>> told;
+  const TFileStamp stamp = FileStampOf(copy);
+  if (told.contains({stamp.Device, stamp.Inode})) return;
+  if (InterruptedSaveChangedNothing(path)) {
+    DropOldContentsCopy(path);
+    return;
+  }
+  const char* caption = LanguageEnglish != 0 ? "Save interrupted" : "Speichern unterbrochen";
+  const MessageResult answer = ShowMessage(
+      "Das Speichern der Datei " + path +
+          " wurde unterbrochen: das Programm endete, während es die Datei neu schrieb. Die Datei ist möglicherweise "
+          "nur zum Teil neu geschrieben; ihr Inhalt vor diesem Speichern steht vollständig in " +
+          copy +
+          ".\n\nSoll dieser Inhalt zurückgeschrieben werden?\n\nBei „Ja“ erhält die Datei ihren Inhalt vor dem "
+          "Speichern zurück, bei „Nein“ bleibt sie, wie sie ist. Die Kopie wird in beiden Fällen gelöscht.",
+      "Saving the file " + path +
+          " was interrupted: the program ended while it rewrote the file. The file may be only partly rewritten; "
+          "its contents before that save are whole in " +
+          copy +
+          ".\n\nPut those contents back?\n\nWith \"Yes\" the file gets back its contents from before the save; "
+          "with \"No\" it stays as it is. The copy is deleted either way.",
+      MessageIcon::Warning, MessageButtons::YesNo, caption);
+  TWriteError error;
+  if (answer != MessageResult::Yes) {
+    if (!DropOldContentsCopy(path)) told.insert({stamp.Device, stamp.Inode});
+    return;
+  }
+  if (BusyCursorScope busy; PutOldContentsBack(path, error)) return;
+  told.insert({stamp.Device, stamp.Inode});
+  std::string german = "Der Inhalt vor dem Speichern konnte nicht in die Datei " + path + " zurückgeschrieben werden.";
+  std::string english = "The contents from before the save could not be put back into the file " + path + ".";
+  if (const auto [causeGerman, causeEnglish] = CauseSentences(path, error); !causeGerman.empty()) {
+    german += " " + causeGerman;
+    english += " " + causeEnglish;
+  }
+  ShowMessage(german + " Er steht weiter in " + copy + ".", english + " They stay in " + copy + ".", MessageIcon::Error,
+              MessageButtons::Ok, caption);
+}
 
-bool SaveUserFile(const std::string& name, const TSaveFailureLead& lead, TOpenedFile* opened, const TWriteFile& write) {
+TOpenedFile TOpenedFile::Seen(const std::string& name) {
+  CheckInterruptedSave(name);
+  return {name, SeeFile(name)};
+}
+
+bool TOpenedFile::ChangedOnDisk(const std::string& name) const {
+  return !Name.empty() && SameFile(name, Name) && ChangedSince(File, name);
+}
+
+bool SaveUserFile(const std::string& name, const TSaveFailureLead& lead, TOpenedFile* opened, const TWriteFile& write,
+                  bool* declined) {
+  if (declined != nullptr) *declined = false;
   TWriteError error;
   error.Cause = WhyNotWritable(name);
   if (error.Cause == TWriteFailure::None) {
-    if (opened != nullptr && opened->ChangedOnDisk(name) && !AskWriteOverChangedFile(name, false)) return false;
+    if (opened != nullptr && opened->ChangedOnDisk(name) && !AskWriteOverChangedFile(name, false)) {
+      if (declined != nullptr) *declined = true;
+      return false;
+    }
     BusyCursorScope busy;
     if (write(error)) {
-      if (opened != nullptr) *opened = TOpenedFile::Seen(name);
+      if (opened != nullptr) *opened = TOpenedFile::Written(name);
       return true;
     }
   }
@@ -140,9 +197,11 @@ bool SaveUserFile(const std::string& name, const TSaveFailureLead& lead, TOpened
   return false;
 }
 
-bool SaveUserFile(const std::string& name, std::string_view bytes, const TSaveFailureLead& lead, TOpenedFile* opened) {
-  return SaveUserFile(name, lead, opened,
-                      [&](TWriteError& error) { return WriteFileReplacing(name, bytes, error, THardLinks::Keep); });
+bool SaveUserFile(const std::string& name, std::string_view bytes, const TSaveFailureLead& lead, TOpenedFile* opened,
+                  bool* declined) {
+  return SaveUserFile(
+      name, lead, opened, [&](TWriteError& error) { return WriteFileReplacing(name, bytes, error, THardLinks::Keep); },
+      declined);
 }
 
 }  // namespace kvx

@@ -11,6 +11,7 @@
 #include "core/text_conversion.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
+#include "platform/save_failure.h"
 #include "setup/edit_rules.h"
 
 namespace kvx {
@@ -104,6 +105,7 @@ bool ParseLocationLine(const std::string& rawLine, std::string& name, TOrtdatens
 }
 
 bool Orttabelle::ReadFile(const std::string& fileName) {
+  CheckInterruptedSave(fileName);  // a save of it cut short, offered back first
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return false;
   ClearLocationTable();

@@ -5,6 +5,7 @@
 // configuration and the asteroid database.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -222,6 +223,7 @@ TEST_F(UserFiles, AFileChangedSinceItWasOpenedIsAskedAbout) {
     std::string Name;
     std::function<bool(const std::string& path)> Open;
     std::function<bool(const std::string& path)> Save;
+    std::function<std::string()> Kept = {};  // the name the program keeps for the file
   };
   const std::vector<Opened> cases = {
       {"configuration", "b.ocf",
@@ -229,7 +231,8 @@ TEST_F(UserFiles, AFileChangedSinceItWasOpenedIsAskedAbout) {
          TConfigSettings loaded;
          return config_.Load(path, loaded) == ConfigLoadResult::Loaded;
        },
-       [&](const std::string& path) { return config_.Save(path, TConfigSettings{}); }},
+       [&](const std::string& path) { return config_.Save(path, TConfigSettings{}); },
+       [&] { return config_.FileName(); }},
       {"start values", "start.csv",
        [&](const std::string& path) {
          TIntegrationSetup setup = DefaultIntegrationSetup();
@@ -266,10 +269,26 @@ TEST_F(UserFiles, AFileChangedSinceItWasOpenedIsAskedAbout) {
     EXPECT_NE(messages_.messages[0].text.find("Die Datei " + path + " wurde seit dem Öffnen"), std::string::npos);
     EXPECT_NE(messages_.messages[0].text.find("nichts wird gespeichert"), std::string::npos);
     EXPECT_EQ(test::TempFolder::Read(path), theirs);
+    if (c.Kept) {
+      EXPECT_EQ(c.Kept(), path) << "the name kept after No";
+    }
     messages_.QueueReply(MessageResult::Yes);
     EXPECT_TRUE(c.Save(path));
     EXPECT_EQ(test::TempFolder::Read(path), ours);
     EXPECT_EQ(messages_.messages.size(), 2u);
+
+    // Changed in place, its size and time as they were ("touch -r"), and
+    // saved under another spelling of its name: asked all the same.
+    const auto written = fs::last_write_time(path);
+    ::usleep(20000);  // past the clock's tick of the file system's times
+    std::string inPlace = ours;
+    inPlace[inPlace.size() / 2] ^= 0x01;
+    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << inPlace;
+    fs::last_write_time(path, written);
+    messages_.QueueReply(MessageResult::No);
+    EXPECT_FALSE(c.Save((scratch_.Path() / "." / c.Name).string()));
+    EXPECT_EQ(messages_.messages.size(), 3u);
+    EXPECT_EQ(test::TempFolder::Read(path), inPlace);
   }
 }
 

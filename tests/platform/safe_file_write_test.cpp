@@ -313,7 +313,9 @@ TEST(SafeFileWrite, TheOldContentsStayOnTheDiskUntilTheNewAreSynced) {
     };
     const ScopedFileSystemCalls installed(calls);
     ASSERT_TRUE(WriteFileReplacing(linked, "new", error, THardLinks::Keep)) << error.Text;
-    EXPECT_EQ(calls.steps, (std::vector<std::string>{"sync linked.txt.kvxold", "sync .", "sync linked.txt"}));
+    EXPECT_EQ(calls.steps,
+              (std::vector<std::string>{"sync linked.txt.kvxtmp1", "rename linked.txt.kvxtmp1 linked.txt.kvxold",
+                                        "sync .", "sync linked.txt", "sync ."}));
     EXPECT_EQ(copyWhenSynced, "old contents");
     EXPECT_EQ(fileWhenSynced, "new");
     EXPECT_FALSE(fs::exists(copy));
@@ -370,6 +372,59 @@ TEST(SafeFileWrite, AFileHasChangedOnlyWhenItsBytesHave) {
   fs::remove(path);
   EXPECT_TRUE(ChangedSince(seen, path));
   EXPECT_FALSE(ChangedSince(TFileSeen{}, path));
+
+  // Written in place by another program, its size kept and its time put
+  // back (as "touch -r" does): the change time moved, the bytes decide.
+  scratch.Write("seen.txt", "the bytes read");
+  const auto written = fs::last_write_time(path);
+  const TOpenedFile opened = TOpenedFile::Seen(path);
+  ::usleep(20000);  // past the clock's tick of the file system's times
+  {
+    std::fstream in(path, std::ios::binary | std::ios::in | std::ios::out);
+    in << "THE";
+  }
+  fs::last_write_time(path, written);
+  ASSERT_EQ(FileStampOf(path).ModifiedNs, opened.File.Stamp.ModifiedNs);
+  ASSERT_EQ(FileStampOf(path).Size, opened.File.Stamp.Size);
+  EXPECT_TRUE(ChangedSince(opened.File, path));
+  // The file however it is named: another spelling, a second hard link;
+  // another file is not it.
+  fs::create_directories(scratch.Path() / "sub");
+  fs::create_hard_link(path, scratch.Path() / "sub" / "link.txt");
+  EXPECT_TRUE(opened.ChangedOnDisk((scratch.Path() / "sub" / ".." / "seen.txt").string()));
+  EXPECT_TRUE(opened.ChangedOnDisk((scratch.Path() / "sub" / "link.txt").string()));
+  EXPECT_FALSE(opened.ChangedOnDisk(scratch.Write("another.txt", "THE bytes read")));
+}
+
+// A file saved lets read it whom the old one let, no one else: the
+// entries the folder's default access list gives every new file are
+// removed where the old file did not have them, and its own list stays
+// with its mask. A new file takes the folder's default, as any program's.
+TEST(SafeFileWrite, ASaveNeitherWidensNorNarrowsWhoMayReadTheFile) {
+  const test::TempFolder scratch;
+  const fs::path team = scratch.Path() / "team";
+  fs::create_directories(team);
+  const std::string plain = scratch.Write("team/plain.txt", "old");
+  fs::permissions(plain, fs::perms(0640));
+  // "user:daemon:r--", the mask "r--": daemon may read this one.
+  const std::string ownList = test::AccessList(6, 1, 4, 4, 4, 0);
+  const std::string listed = scratch.Write("team/listed.txt", "old");
+  if (!test::SetAttribute(listed, test::kAccessListAttribute, ownList)) {
+    GTEST_SKIP() << "the file system keeps no access lists";
+  }
+  // The folder's default names daemon with every right.
+  ASSERT_TRUE(test::SetAttribute(team.string(), "system.posix_acl_default", test::AccessList(7, 1, 7, 5, 7, 0)));
+  TWriteError error;
+  ASSERT_TRUE(WriteFileReplacing(plain, "new", error, THardLinks::Keep)) << error.Text;
+  EXPECT_EQ(test::Attribute(plain, test::kAccessListAttribute), "");
+  EXPECT_EQ(Mode(plain), fs::perms(0640));
+  ASSERT_TRUE(WriteFileReplacing(listed, "new", error, THardLinks::Keep)) << error.Text;
+  EXPECT_EQ(test::Attribute(listed, test::kAccessListAttribute), ownList);
+  EXPECT_EQ(Mode(listed), fs::perms(0640));
+  const std::string created = (team / "new.txt").string();
+  ASSERT_TRUE(WriteFileReplacing(created, "new", error)) << error.Text;
+  EXPECT_EQ(test::Attribute(created, test::kAccessListAttribute), test::AccessList(6, 1, 7, 5, 6, 0));
+  EXPECT_EQ(Mode(created), fs::perms(0660));
 }
 
 }  // namespace
