@@ -96,8 +96,7 @@ TEST(WorkbookDocument, NewSaveAsAndTheQuestionBeforeLeaving) {
             std::string::npos)
       << f.sink.messages.back().text;
   EXPECT_EQ(test::TempFolder::Read(folder.File("sheet.txt")), "Wert\r\n=1+2\r\n=2*3\r\n");
-  const std::string lost =
-      "2 Formeln, die Formate von 1 Zelle und 1 weiteres Tabellenblatt mit Zellen";
+  const std::string lost = "2 Formeln, die Formate von 1 Zelle und 1 weiteres Tabellenblatt mit Zellen";
   f.dialog.QueueAnswer(folder.File("sheet.csv"));
   ASSERT_TRUE(SaveSheetAsCsv(f.doc));
   EXPECT_EQ(f.state.Document.DocumentSaved, 0);
@@ -174,7 +173,8 @@ TEST(WorkbookDocument, OpenKeepsTheDocumentOnFailureAndCsvRoundTrips) {
     at = end + 1;
   }
   EXPECT_EQ(offered, (std::vector<std::string>{"*.xlsx", "*.xlsm", "*.xls"})) << workbooks;
-  for (const std::string& pattern : offered) EXPECT_TRUE(workbook::IsWorkbookFileName("book" + pattern.substr(1))) << pattern;
+  for (const std::string& pattern : offered)
+    EXPECT_TRUE(workbook::IsWorkbookFileName("book" + pattern.substr(1))) << pattern;
 }
 
 // A .csv saved by the program opens with its numbers as numbers; a .csv
@@ -251,6 +251,17 @@ TEST(WorkbookDocument, CsvBringsNumbersBackRefusesBinaryAndCountsDroppedFields) 
   WorkbookDocFixture m;
   ASSERT_TRUE(OpenDocument(m.doc, folder.Write("decimals.csv", "1,5\r\n2,5\r\n")));
   EXPECT_TRUE(m.sink.messages.empty());
+  // A ';' file with decimal commas opened with the separator ',' is cut at
+  // each comma: the message names the number cut and the ';' of its lines.
+  WorkbookDocFixture n;
+  n.state.Document.CsvSeparatorIndex = 1;
+  ASSERT_TRUE(OpenDocument(n.doc, folder.Write("cut.csv", "Wert;Anzahl\r\n2,5;3\r\n-7,25;12\r\n")));
+  EXPECT_EQ(n.book.Number(2, 1), 2.0);
+  ASSERT_EQ(n.sink.messages.size(), 1u);
+  EXPECT_NE(n.sink.messages[0].text.find("Das Trennzeichen „,“ zerteilt Zahlen der Datei wie 2,5, und jede ihrer "
+                                         "Zeilen enthält „;“ gleich oft: ihre Felder sind wohl durch „;“ getrennt."),
+            std::string::npos)
+      << n.sink.messages[0].text;
 }
 
 TEST(WorkbookDocument, GridCsvExport) {
