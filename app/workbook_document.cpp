@@ -148,24 +148,36 @@ std::string SeparatorName(char separator) {
 }
 
 // Reads the comma-separated file into `book` with `separator`: the reader's
-// note, and where no line holds the separator but each holds another, a
-// note naming that one and where the separator is chosen.
+// note, and where the lines show another separator (no line holds the
+// separator but each holds another, or the separator cuts the file's
+// numbers while each line holds another equally often), a note naming that
+// one and where the separator is chosen.
 bool ReadCsvFile(workbook::TWorkbook& book, const std::string& fileName, char separator, std::string& error,
                  std::string& note) {
-  char shown = 0;
+  workbook::TSeparatorSeen shown;
   if (!workbook::ReadSeparatedIntoSheet(book, fileName, separator, error, &note, &shown)) return false;
-  if (shown == 0) return true;
+  if (shown.Separator == 0) return true;
   const std::string chosen = SeparatorName(separator);
-  const std::string other = SeparatorName(shown);
-  const std::string told =
-      English() ? "No line of the file holds the separator " + chosen + ", but each holds " + other +
-                      ": its fields are probably separated by " + other +
-                      ". The separator for csv files is chosen under Settings | Spreadsheet options "
-                      "(\"Separator for csv-Files/Clipboard\")."
-                : "Keine Zeile der Datei enthält das Trennzeichen " + chosen + ", aber jede " + other +
-                      ": ihre Felder sind wohl durch " + other +
-                      " getrennt. Das Trennzeichen für csv-Dateien wird unter Einstellungen | Tabellenoptionen "
-                      "gewählt („Trennzeichen für csv-Dateien/Zwischenablage“).";
+  const std::string other = SeparatorName(shown.Separator);
+  const std::string where =
+      English() ? ". The separator for csv files is chosen under Settings | Spreadsheet options "
+                  "(\"Separator for csv-Files/Clipboard\")."
+                : " getrennt. Das Trennzeichen für csv-Dateien wird unter Einstellungen | Tabellenoptionen "
+                  "gewählt („Trennzeichen für csv-Dateien/Zwischenablage“).";
+  std::string told;
+  if (shown.CutNumber.empty()) {
+    told = English() ? "No line of the file holds the separator " + chosen + ", but each holds " + other +
+                           ": its fields are probably separated by " + other + where
+                     : "Keine Zeile der Datei enthält das Trennzeichen " + chosen + ", aber jede " + other +
+                           ": ihre Felder sind wohl durch " + other + where;
+  } else {
+    told = English() ? "The separator " + chosen + " cuts numbers of the file such as " + shown.CutNumber +
+                           ", and each of its lines holds " + other +
+                           " equally often: its fields are probably separated by " + other + where
+                     : "Das Trennzeichen " + chosen + " zerteilt Zahlen der Datei wie " + shown.CutNumber +
+                           ", und jede ihrer Zeilen enthält " + other + " gleich oft: ihre Felder sind wohl durch " +
+                           other + where;
+  }
   note += (note.empty() ? "" : "\n\n") + told;
   return true;
 }

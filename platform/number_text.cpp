@@ -308,6 +308,14 @@ std::optional<TNumberRead> ReadNumber(std::string_view text, const TNumberSyntax
   return TNumberRead{*value, scanned.Percent, scanned.Shortest && !scanned.Percent};
 }
 
+bool IsNumberText(std::string_view text, const TNumberSyntax& syntax) {
+  char local[96];
+  if (text.size() > sizeof local) return ReadNumber(text, syntax).has_value();
+  TScanned scanned;
+  if (!Scan(text, syntax, local, scanned)) return false;
+  return scanned.Order < 307 || ReadNumber(text, syntax).has_value();
+}
+
 std::optional<long double> ReadLongNumber(std::string_view text, const TNumberSyntax& syntax) {
   TScanned scanned;
   const std::optional<long double> value = Convert<long double>(text, syntax, scanned);

@@ -94,6 +94,11 @@ struct TNumberRead {
 // number or its value lies beyond the largest double; 0 for a value below
 // the smallest. Reads the text in place.
 std::optional<TNumberRead> ReadNumber(std::string_view text, const TNumberSyntax& syntax = {});
+// Whether ReadNumber reads `text` by `syntax`, told without converting the
+// digits where the value lies surely within the range of a double (its
+// first significant digit within 10^307): what a file's fields are judged
+// by before they are read.
+bool IsNumberText(std::string_view text, const TNumberSyntax& syntax = {});
 // The same for a long double (the range rule by the long double's range).
 std::optional<long double> ReadLongNumber(std::string_view text, const TNumberSyntax& syntax = {});
 

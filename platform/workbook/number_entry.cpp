@@ -37,67 +37,148 @@ int CurrentYear() {
   return static_cast<int>(std::chrono::year_month_day(days).year());
 }
 
-// A date in the text: day, month and year in the locale's order. The year
-// may be two digits (below 30 is this century, from 30 on the last) or
-// missing (this year: day and month in their order).
-std::optional<double> ParseDate(std::string_view text, const TFormatLocale& locale) {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  auto iso = SplitAt(text, '-');
-  if (iso.size() == 3 && iso[0].size() == 4 && AllDigits(iso[0]) && AllDigits(iso[1]) && AllDigits(iso[2]) &&
-      iso[1].size() <= 2 && iso[2].size() <= 2) {
-    year = std::atoi(std::string(iso[0]).c_str());
-    month = std::atoi(std::string(iso[1]).c_str());
-    day = std::atoi(std::string(iso[2]).c_str());
-  } else {
-    auto parts = SplitAt(text, locale.Date);
-    if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
-    // Where the date separator is the decimal mark, "7.5" is a number: a
-    // date needs its year or its closing separator.
-    if (parts.size() == 2 && locale.Date == locale.Decimal) return std::nullopt;
-    // "7.12." (a trailing separator) is the day and month of this year.
-    if (parts.size() == 3 && parts[2].empty()) parts.pop_back();
-    for (const auto& p : parts) {
-      if (!AllDigits(p)) return std::nullopt;
-    }
-    // A typed year stands first in a year-first order, else last.
-    std::string_view yearText;
-    if (parts.size() == 3) {
-      const bool yearFirst = locale.DateOrder == TShortDateOrder::YearMonthDay;
-      yearText = yearFirst ? parts.front() : parts.back();
-      parts.erase(yearFirst ? parts.begin() : parts.end() - 1);
-    }
-    const bool monthFirst = locale.DateOrder != TShortDateOrder::DayMonthYear;
-    const std::string_view dayText = parts[monthFirst ? 1 : 0];
-    const std::string_view monthText = parts[monthFirst ? 0 : 1];
-    if (dayText.size() > 2 || monthText.size() > 2) return std::nullopt;
-    day = std::atoi(std::string(dayText).c_str());
-    month = std::atoi(std::string(monthText).c_str());
-    if (!yearText.empty()) {
-      if (yearText.size() != 2 && yearText.size() != 4) return std::nullopt;
-      year = std::atoi(std::string(yearText).c_str());
-      if (yearText.size() == 2) year += year < 30 ? 2000 : 1900;
-    } else {
-      year = CurrentYear();
-    }
-  }
+// The serial of a date, nothing when it is none (a month above 12, 31
+// February, a year outside 1 to 9999).
+std::optional<double> ValidDateSerial(int year, int month, int day) {
   if (month < 1 || month > 12 || day < 1 || year < 1 || year > 9999 || day > DaysInMonth(year, month)) {
     return std::nullopt;
   }
   return DateSerial(year, month, day);
 }
 
-// A time of day "h:mm", "h:mm:ss" or "h:mm:ss,f" as a fraction of a day. The
-// hours may exceed 24 (a duration).
-std::optional<std::pair<double, bool>> ParseTime(std::string_view text, const TFormatLocale& locale) {
+// The digits from `at` as a number, at most `most` of them; `at` moves
+// past them and `count` says how many there were.
+int DigitsFrom(std::string_view text, std::size_t& at, std::size_t most, std::size_t& count) {
+  int value = 0;
+  count = 0;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && count < most) {
+    value = value * 10 + (text[at++] - '0');
+    ++count;
+  }
+  return value;
+}
+
+// The program's own form of a date, day, month and a four-digit year
+// parted by points ("13.12.2026", "5.3.2026"), as its tables show dates
+// whatever the desktop; ISO "yyyy-mm-dd" (a four-digit year).
+std::optional<double> FixedFormDate(std::string_view text) {
+  std::size_t at = 0, digits = 0;
+  const int first = DigitsFrom(text, at, 4, digits);
+  const char mark = at < text.size() ? text[at] : 0;
+  if (digits == 4 && mark == '-') {
+    std::size_t monthDigits = 0, dayDigits = 0;
+    ++at;
+    const int month = DigitsFrom(text, at, 2, monthDigits);
+    if (monthDigits == 0 || at >= text.size() || text[at++] != '-') return std::nullopt;
+    const int day = DigitsFrom(text, at, 2, dayDigits);
+    if (dayDigits == 0 || at != text.size()) return std::nullopt;
+    return ValidDateSerial(first, month, day);
+  }
+  if (digits < 1 || digits > 2 || mark != '.') return std::nullopt;
+  std::size_t monthDigits = 0, yearDigits = 0;
+  ++at;
+  const int month = DigitsFrom(text, at, 2, monthDigits);
+  if (monthDigits == 0 || at >= text.size() || text[at++] != '.') return std::nullopt;
+  const int year = DigitsFrom(text, at, 4, yearDigits);
+  if (yearDigits != 4 || at != text.size()) return std::nullopt;
+  return ValidDateSerial(year, month, first);
+}
+
+// A date in the desktop's short date: day, month and year in the locale's
+// order, joined by its date separator. The year may be two digits (below 30
+// is this century, from 30 on the last) or missing (day and month in their
+// order): then `yearless` is set, and the date is one of this year where
+// `rule` takes it.
+std::optional<double> DesktopDate(std::string_view text, const TFormatLocale& locale, TYearless rule, bool& yearless) {
+  auto parts = SplitAt(text, locale.Date);
+  if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
+  // Where the date separator is the decimal mark, "7.5" is a number: a
+  // date needs its year or its closing separator.
+  if (parts.size() == 2 && locale.Date == locale.Decimal) return std::nullopt;
+  // "7.12." (a trailing separator) is the day and month of this year.
+  if (parts.size() == 3 && parts[2].empty()) parts.pop_back();
+  for (const auto& p : parts) {
+    if (!AllDigits(p)) return std::nullopt;
+  }
+  // A typed year stands first in a year-first order, else last.
+  std::string_view yearText;
+  if (parts.size() == 3) {
+    const bool yearFirst = locale.DateOrder == TShortDateOrder::YearMonthDay;
+    yearText = yearFirst ? parts.front() : parts.back();
+    parts.erase(yearFirst ? parts.begin() : parts.end() - 1);
+  }
+  const bool monthFirst = locale.DateOrder != TShortDateOrder::DayMonthYear;
+  const std::string_view dayText = parts[monthFirst ? 1 : 0];
+  const std::string_view monthText = parts[monthFirst ? 0 : 1];
+  if (dayText.size() > 2 || monthText.size() > 2) return std::nullopt;
+  const int day = std::atoi(std::string(dayText).c_str());
+  const int month = std::atoi(std::string(monthText).c_str());
+  int year = 0;
+  if (!yearText.empty()) {
+    if (yearText.size() != 2 && yearText.size() != 4) return std::nullopt;
+    year = std::atoi(std::string(yearText).c_str());
+    if (yearText.size() == 2) year += year < 30 ? 2000 : 1900;
+  } else {
+    const std::optional<double> date = ValidDateSerial(CurrentYear(), month, day);
+    yearless = date.has_value();
+    if (rule == TYearless::Text) return std::nullopt;
+    return date;
+  }
+  return ValidDateSerial(year, month, day);
+}
+
+// A date in the text: ISO "yyyy-mm-dd", the desktop's short date, or the
+// program's fixed form "dd.mm.yyyy" (FixedFormDate). `yearless` as for
+// DesktopDate.
+std::optional<double> ParseDate(std::string_view text, const TFormatLocale& locale, TYearless rule, bool& yearless) {
+  if (text.size() >= 8 && text[4] == '-') {
+    if (const auto iso = FixedFormDate(text)) return iso;
+  }
+  if (const auto date = DesktopDate(text, locale, rule, yearless)) return date;
+  return yearless ? std::nullopt : FixedFormDate(text);
+}
+
+}  // namespace
+
+int internal::CutDayHalf(std::string_view& text) {
+  for (const std::string_view suffix :
+       {std::string_view("am"), std::string_view("a.m."), std::string_view("pm"), std::string_view("p.m.")}) {
+    if (text.size() <= suffix.size()) continue;
+    const std::string_view end = text.substr(text.size() - suffix.size());
+    if (!EqualIgnoringAsciiCase(end, suffix)) continue;
+    text.remove_suffix(suffix.size());
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return suffix[0] == 'a' ? 1 : 2;
+  }
+  return 0;
+}
+
+namespace {
+
+// A time of day "h:mm", "h:mm:ss" or "h:mm:ss,f" as a fraction of a day,
+// with the half of the day after it where one is given ("2:30 PM", hours 0
+// to 12), whether it has seconds and whether its half was given. The hours
+// may exceed 24 where no half is given (a duration).
+struct TTimeRead {
+  double Days = 0.0;
+  bool Seconds = false;
+  bool DayHalf = false;
+};
+
+std::optional<TTimeRead> ParseTime(std::string_view text, const TFormatLocale& locale) {
+  if (text.find(locale.Time) == std::string_view::npos) return std::nullopt;
+  const int half = internal::CutDayHalf(text);
   auto parts = SplitAt(text, locale.Time);
   if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
   if (!AllDigits(parts[0]) || parts[0].size() > 5 || !AllDigits(parts[1]) || parts[1].size() > 2) {
     return std::nullopt;
   }
-  const int hours = std::atoi(std::string(parts[0]).c_str());
+  int hours = std::atoi(std::string(parts[0]).c_str());
   const int minutes = std::atoi(std::string(parts[1]).c_str());
+  if (half != 0) {
+    if (hours > 12) return std::nullopt;
+    hours = hours % 12 + (half == 2 ? 12 : 0);
+  }
   double seconds = 0.0;
   if (parts.size() == 3) {
     std::string s(parts[2]);
@@ -113,7 +194,15 @@ std::optional<std::pair<double, bool>> ParseTime(std::string_view text, const TF
     if (seconds >= 60.0) return std::nullopt;
   }
   if (minutes >= 60) return std::nullopt;
-  return std::make_pair((hours * 3600.0 + minutes * 60.0 + seconds) / 86400.0, parts.size() == 3);
+  return TTimeRead{(hours * 3600.0 + minutes * 60.0 + seconds) / 86400.0, parts.size() == 3, half != 0};
+}
+
+// The format of a typed time: "hh:mm" or "hh:mm:ss", "[h]:..." beyond a
+// day, "h:mm AM/PM" where the half of the day was typed.
+std::string TimeCode(const TTimeRead& time) {
+  if (time.DayHalf) return time.Seconds ? "h:mm:ss AM/PM" : "h:mm AM/PM";
+  if (time.Days >= 1.0) return time.Seconds ? "[h]:mm:ss" : "[h]:mm";
+  return time.Seconds ? "hh:mm:ss" : "hh:mm";
 }
 
 // A typed number: the locale's decimal mark, its grouping mark (every
@@ -150,7 +239,7 @@ std::string DateCode(const TFormatLocale& locale) {
 
 }  // namespace
 
-TTypedEntry ParseTypedEntry(std::string_view text, const TFormatLocale& locale) {
+TTypedEntry ParseTypedEntry(std::string_view text, const TFormatLocale& locale, TYearless yearlessDates) {
   TTypedEntry entry;
   if (text.empty()) return entry;
   // "=" and a text led by "==" (a rule "=====") are texts.
@@ -177,7 +266,8 @@ TTypedEntry ParseTypedEntry(std::string_view text, const TFormatLocale& locale) 
   if (locale.Date == locale.Decimal || locale.Date == locale.Thousands) {
     if (const auto number = ParseLocaleNumber(trimmed, locale)) return NumberEntry(trimmed, *number, locale.Decimal);
   }
-  if (const auto date = ParseDate(trimmed, locale)) {
+  bool yearless = false;
+  if (const auto date = ParseDate(trimmed, locale, yearlessDates, yearless)) {
     entry.Kind = TTypedEntry::TKind::Number;
     entry.Number = *date;
     entry.SuggestedFormat = DateCode(locale);
@@ -185,27 +275,29 @@ TTypedEntry ParseTypedEntry(std::string_view text, const TFormatLocale& locale) 
   }
   if (const auto time = ParseTime(trimmed, locale)) {
     entry.Kind = TTypedEntry::TKind::Number;
-    entry.Number = time->first;
-    entry.SuggestedFormat = time->second ? "hh:mm:ss" : "hh:mm";
-    if (time->first >= 1.0) entry.SuggestedFormat = time->second ? "[h]:mm:ss" : "[h]:mm";
+    entry.Number = time->Days;
+    entry.SuggestedFormat = TimeCode(*time);
     return entry;
   }
   const std::size_t blank = trimmed.find(' ');
   if (blank != std::string_view::npos) {
-    const auto date = ParseDate(trimmed.substr(0, blank), locale);
+    bool dateYearless = false;
+    const auto date = ParseDate(trimmed.substr(0, blank), locale, yearlessDates, dateYearless);
     std::string_view rest = trimmed.substr(blank + 1);
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    const auto time = date ? ParseTime(rest, locale) : std::nullopt;
-    if (date && time && time->first < 1.0) {
+    const auto time = date || dateYearless ? ParseTime(rest, locale) : std::nullopt;
+    yearless = yearless || (dateYearless && time && time->Days < 1.0);
+    if (date && time && time->Days < 1.0) {
       entry.Kind = TTypedEntry::TKind::Number;
-      entry.Number = *date + time->first;
-      entry.SuggestedFormat = DateCode(locale) + (time->second ? " hh:mm:ss" : " hh:mm");
+      entry.Number = *date + time->Days;
+      entry.SuggestedFormat = DateCode(locale) + " " + TimeCode(*time);
       return entry;
     }
   }
   if (const auto number = ParseLocaleNumber(trimmed, locale)) return NumberEntry(trimmed, *number, locale.Decimal);
   entry.Kind = TTypedEntry::TKind::Text;
   entry.Text = std::string(text);
+  entry.YearlessDate = yearless;
   return entry;
 }
 

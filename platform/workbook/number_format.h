@@ -82,7 +82,14 @@ struct TTypedEntry {
   double Number = 0.0;
   std::string Text;             // text of a text entry, or the formula without '='
   std::string SuggestedFormat;  // canonical code for dates, times and percentages
+  bool YearlessDate = false;    // a text that is a date without its year (TYearless::Text)
 };
+
+// What a date without its year ("7.5.", "12/7") is: typed into a cell, a
+// date of the current year; a field of a text file, a text (the file does
+// not say the year, and a text another desktop wrote may look so: a
+// chapter "7.5.", a score "3-4").
+enum class TYearless : std::uint8_t { ThisYear, Text };
 
 // A leading '=' makes a formula ("=" alone and a text led by "==" are
 // texts), a leading apostrophe forces text. Numbers use the locale's
@@ -90,13 +97,18 @@ struct TTypedEntry {
 // a blank, any blank, U+00A0 or U+202F; where it is an apostrophe, ' or
 // U+2019), an exponent and a trailing '%' are allowed; dates are day, month
 // and year in the locale's order (the year of two or four digits, or
-// omitted for the current year: "7.12." and "12/7" are 7 December) joined by
-// the date separator, or ISO "yyyy-mm-dd"; where the date separator is the
+// omitted: "7.12." and "12/7" are 7 December of the current year or a
+// text, as `yearlessDates` says) joined by the date separator, and on every
+// desktop ISO "yyyy-mm-dd" and the program's own "dd.mm.yyyy" (a four-digit
+// year, day first, as the tables show dates; the desktop's short date
+// first where it reads the text too); where the date separator is the
 // decimal mark, a date needs its year or its closing separator ("7.5." or
 // "7.5.2026"; "7.5" is a number); times are h:mm, h:mm:ss and fractions of
-// a second; a date and a time may be joined by a blank. Anything else is
-// text.
-TTypedEntry ParseTypedEntry(std::string_view text, const TFormatLocale& locale);
+// a second, with the half of the day after them on every desktop ("2:30
+// PM", "2:30:15 am", as "h:mm AM/PM" formats show times; then hours 0 to
+// 12); a date and a time may be joined by a blank. Anything else is text.
+TTypedEntry ParseTypedEntry(std::string_view text, const TFormatLocale& locale,
+                            TYearless yearlessDates = TYearless::ThisYear);
 
 // The format of a date typed in the locale: its short date, day, month and
 // year in its order with its separator ("dd.mm.yyyy", "mm/dd/yyyy",
@@ -129,6 +141,11 @@ namespace internal {
 // The text of a date or time format section for `value` (a serial date),
 // as the number formats show it; for the typed-input rules.
 std::string RenderDateTime(double value, std::string_view code, const TFormatLocale& locale);
+
+// The half of the day at the end of a time, as the times of "h:mm AM/PM"
+// formats show it: "AM" or "PM" in any case, "a.m." and "p.m." too, blanks
+// before it allowed. Cut from `text`; 0 for none, 1 AM, 2 PM.
+int CutDayHalf(std::string_view& text);
 
 }  // namespace internal
 

@@ -32,11 +32,17 @@ int DigitsAt(std::string_view text, std::size_t& at, int& count) {
 
 // A time of day after a date: hours (one or two digits, below 24), ':',
 // two digits of minutes, perhaps ':' and two digits of seconds with a
-// fraction after '.' or ','. Days, and how many parts it has.
+// fraction after '.' or ','; the half of the day after it ("2:30 PM", hours
+// up to 12). Days, and how many parts it has.
 bool TimeOfDay(std::string_view text, double& days, int& parts) {
+  const int half = internal::CutDayHalf(text);
   std::size_t at = 0;
   int count = 0;
-  const int hours = DigitsAt(text, at, count);
+  int hours = DigitsAt(text, at, count);
+  if (half != 0) {
+    if (hours > 12) return false;
+    hours = hours % 12 + (half == 2 ? 12 : 0);
+  }
   if (count < 1 || count > 2 || hours > 23 || at >= text.size() || text[at] != ':') return false;
   ++at;
   const int minutes = DigitsAt(text, at, count);
@@ -132,19 +138,37 @@ TShortDateOrder SessionYearLastOrder(TShortDateOrder session) {
   return session == TShortDateOrder::DayMonthYear ? TShortDateOrder::DayMonthYear : TShortDateOrder::MonthDayYear;
 }
 
-void TDateEvidence::Add(std::string_view text) {
+void TDateEvidence::Add(std::string_view text, std::size_t column) {
   const std::optional<TDateField> field = DateFieldOf(text, sessionSeparator_);
   if (!field) return;
   ++shapes_[field->YearFirst ? 1 : 0][SeparatorIndex(field->Separator)];
   if (field->YearFirst) return;
   const int a = field->First, b = field->Second;
-  if (a > 12 && b <= 12) {
+  const bool day = a > 12 && b <= 12, month = b > 12 && a <= 12, open = a <= 12 && b <= 12 && a != b;
+  if (!day && !month && !open) return;
+  if (columns_.size() <= column) columns_.resize(column + 1);
+  TColumnFields& fields = columns_[column];
+  if (day) {
+    ++fields.DayFirst;
     if (dayFirst_++ == 0) dayExample_.assign(Trimmed(text));
-  } else if (b > 12 && a <= 12) {
+  } else if (month) {
+    ++fields.MonthFirst;
     if (monthFirst_++ == 0) monthExample_.assign(Trimmed(text));
-  } else if (a <= 12 && b <= 12 && a != b) {
+  } else {
+    ++fields.Open;
     if (open_++ == 0) openExample_.assign(Trimmed(text));
   }
+}
+
+std::vector<TShortDateOrder> TDateEvidence::ColumnOrders(TShortDateOrder fileOrder) const {
+  std::vector<TShortDateOrder> orders(columns_.size(), fileOrder);
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    const TColumnFields& fields = columns_[c];
+    if (fields.DayFirst != fields.MonthFirst) {
+      orders[c] = fields.DayFirst > fields.MonthFirst ? TShortDateOrder::DayMonthYear : TShortDateOrder::MonthDayYear;
+    }
+  }
+  return orders;
 }
 
 TShortDateOrder TDateEvidence::YearLast(TShortDateOrder session) const {
@@ -154,7 +178,13 @@ TShortDateOrder TDateEvidence::YearLast(TShortDateOrder session) const {
   return SessionYearLastOrder(session);
 }
 
-bool TDateEvidence::Unsettled() const { return dayFirst_ == monthFirst_ && (dayFirst_ > 0 || open_ > 0); }
+bool TDateEvidence::Unsettled() const {
+  if (dayFirst_ != monthFirst_) return false;
+  for (const TColumnFields& fields : columns_) {
+    if (fields.DayFirst == fields.MonthFirst && (fields.DayFirst > 0 || fields.Open > 0)) return true;
+  }
+  return false;
+}
 
 TDateForm TDateEvidence::Form(TShortDateOrder session) const {
   TDateForm form;
@@ -176,6 +206,7 @@ TDateForm TDateEvidence::Form(TShortDateOrder session) const {
 TDateReading DateReadingOf(const TDateEvidence& evidence, TShortDateOrder session, char sessionSeparator) {
   TDateReading reading;
   reading.Form = evidence.Form(session);
+  reading.Columns = evidence.ColumnOrders(reading.Form.YearLast);
   reading.SessionSeparator = sessionSeparator;
   reading.Unsettled = evidence.Unsettled();
   reading.OpenExample = evidence.OpenExample();
@@ -217,6 +248,22 @@ std::string DateNote(const TDateReading& reading) {
     } else {
       note += count + (kept == 1 ? " Feld in Datumsform ist " : " Felder in Datumsform sind ") + order +
               (kept == 1 ? " kein Datum und blieb Text" : " keine Daten und blieben Texte") + example;
+    }
+  }
+  if (const std::uint64_t kept = reading.YearlessKept; kept > 0) {
+    const std::string count = WholeNumberText(static_cast<std::int64_t>(kept));
+    const std::string example = KeptExampleText(kept, reading.YearlessExample, english);
+    if (!note.empty()) note += " ";
+    if (english) {
+      note += count +
+              (kept == 1 ? " field written like a date without its year was kept as a text"
+                         : " fields written like dates without their year were kept as texts") +
+              ", as the file does not say the year" + example;
+    } else {
+      note +=
+          count +
+          (kept == 1 ? " Feld in Datumsform ohne Jahr blieb Text" : " Felder in Datumsform ohne Jahr blieben Texte") +
+          ", da die Datei das Jahr nicht nennt" + example;
     }
   }
   return note;

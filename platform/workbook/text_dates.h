@@ -5,7 +5,7 @@
 // by that decision; and a date written in a file's own form.
 //
 // A date field is a date alone or a date, a blank and a time of day
-// ("14:30", "14:30:15", "14:30:15.25"), the date in one of two shapes with
+// ("14:30", "14:30:15", "14:30:15.25", "2:30 PM"), the date in one of two shapes with
 // '/', '.' or '-' between its numbers (the same mark twice):
 // - year first: a four-digit year, the month, the day ("2026-12-11",
 //   "2026/12/11", "2026.12.11"): the same on every desktop;
@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/globals.h"
 #include "platform/workbook/number_format.h"
@@ -77,16 +78,24 @@ TShortDateOrder SessionYearLastOrder(TShortDateOrder session);
 // first number is above 12 (and second not) counts for the day first, one
 // whose second number is above 12 (and first not) for the month first;
 // one whose two numbers are different and both at most 12 leaves the order
-// open.
+// open. Each column is judged by its own fields too: a column whose fields
+// count more for one order is read in that order whatever the others show
+// (a program may write dates day first and date-times month first).
 class TDateEvidence {
  public:
   explicit TDateEvidence(char sessionSeparator) : sessionSeparator_(sessionSeparator) {}
-  void Add(std::string_view field);
+  // `column` from 0.
+  void Add(std::string_view field, std::size_t column = 0);
   // The year-last order more fields count for; where as many count for
   // each (none included), the session's (SessionYearLastOrder).
   TShortDateOrder YearLast(TShortDateOrder session) const;
+  // The order of each column from 0 whose fields count more for one
+  // order; `fileOrder` for the others, and for the columns after the last
+  // (the list ends with the last column that has date fields).
+  std::vector<TShortDateOrder> ColumnOrders(TShortDateOrder fileOrder) const;
   // True when the fields leave the order to the session although some
-  // field reads otherwise by the other order: as many count for each.
+  // field reads otherwise by the other order: as many count for each in
+  // the file and in a column that holds such fields.
   bool Unsettled() const;
   // The file's date form: the order above and the shape and mark of its
   // most frequent date fields.
@@ -104,27 +113,40 @@ class TDateEvidence {
   std::uint64_t dayFirst_ = 0, monthFirst_ = 0, open_ = 0;
   std::uint64_t shapes_[2][3] = {};  // [year first][separator '/', '.', '-']
   std::string openExample_, dayExample_, monthExample_;
+  struct TColumnFields {
+    std::uint64_t DayFirst = 0, MonthFirst = 0, Open = 0;
+  };
+  std::vector<TColumnFields> columns_;
 };
 
-// How a file's dates were read: its form, whether the fields left the
-// order to the session, and the date fields that are no dates in that
-// order, kept as texts.
+// How a file's dates were read: its form, the order of each column,
+// whether the fields left the order to the session, and the date fields
+// that are no dates in their column's order, kept as texts.
 struct TDateReading {
   TDateForm Form;
+  std::vector<TShortDateOrder> Columns;  // TDateEvidence::ColumnOrders
+  // The year-last order of the column `column` (from 0).
+  TShortDateOrder OrderOf(std::size_t column) const {
+    return column < Columns.size() ? Columns[column] : Form.YearLast;
+  }
   char SessionSeparator = '.';
   bool Unsettled = false;
   std::string OpenExample, DayFirstExample, MonthFirstExample;
   std::uint64_t KeptAsText = 0;
   std::string KeptExample;
+  // Fields that are dates without their year as the session types them
+  // ("7.5.", "12/7"), kept as texts (TYearless).
+  std::uint64_t YearlessKept = 0;
+  std::string YearlessExample;
 };
 
 // The reading of the fields `evidence` saw in a session whose short date
 // has the order `session` and the separator `sessionSeparator`.
 TDateReading DateReadingOf(const TDateEvidence& evidence, TShortDateOrder session, char sessionSeparator);
 
-// Which year-last order was taken where the file leaves it open, and the
-// date fields kept as texts (interface language; empty when nothing is to
-// say).
+// Which year-last order was taken where the file leaves it open, the date
+// fields kept as texts and the dates without their year kept as texts
+// (interface language; empty when nothing is to say).
 std::string DateNote(const TDateReading& reading);
 
 // The date or time a text shows where every desktop and every other

@@ -65,6 +65,8 @@ struct TTextRecord {
 
 bool EndOfLine(char ch) { return ch == '\n' || ch == '\r'; }
 
+bool Digit(char ch) { return ch >= '0' && ch <= '9'; }
+
 // The line end at `at` (a CR, LF or CR/LF) and the position after it.
 TLineEnd LineEndAt(std::string_view text, std::size_t& at) {
   if (text[at] == '\r') {
@@ -224,36 +226,81 @@ std::string NumberNote(const TNumberReading& reading) {
   return note;
 }
 
-// The separator the lines of `text` show where none holds `separator`: the
-// one of ';', ',' and the tab that every line holds that is neither empty
-// nor a number (a decimal comma separates nothing), the most frequent where
-// more do; 0 when a line holds `separator`, or none does.
-char SeparatorTheLinesShow(std::string_view text, char separator) {
+// A field of `line` between `mark`s that `separator` cuts: a number
+// ("2,5", "1.5") with `separator` between two of its digits; empty for
+// none.
+std::string_view NumberCutBy(std::string_view line, char mark, char separator) {
+  std::size_t start = 0;
+  while (start <= line.size()) {
+    std::size_t end = line.find(mark, start);
+    if (end == std::string_view::npos) end = line.size();
+    const std::string_view field = line.substr(start, end - start);
+    for (std::size_t i = 1; i + 1 < field.size(); ++i) {
+      if (field[i] != separator || !Digit(field[i - 1]) || !Digit(field[i + 1])) continue;
+      if (FieldNumber(field, ',') || FieldNumber(field, '.')) return field;
+      break;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+// What the lines of `text` show of their separator where `separator` does
+// not fit them (TSeparatorSeen). Lines that are empty or a number alone (a
+// decimal comma separates nothing) are passed over. Where no line holds
+// `separator`: the one of ';', ',' and the tab that every line holds, the
+// most frequent where more do. Where lines hold it and it may stand inside
+// a number (',' and '.'): the first of the others that every line holds
+// equally often, where a field between them is a number that `separator`
+// cuts ("2,5" of a ';'-separated file read at commas).
+TSeparatorSeen SeparatorTheLinesShow(std::string_view text, char separator) {
   static constexpr char kCandidates[] = {';', ',', '\t'};
-  std::size_t lines = 0, holding[3] = {}, count[3] = {};
+  const bool inNumbers = separator == ',' || separator == '.';
+  std::size_t lines = 0, holding[3] = {}, count[3] = {}, perLine[3] = {};
+  bool even[3] = {true, true, true};
+  std::string_view cut[3];
+  bool held = false;
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = at;
     while (end < text.size() && !EndOfLine(text[end])) ++end;
     const std::string_view line = text.substr(at, end - at);
     at = end < text.size() ? end + 1 : end;
-    if (line.find(separator) != std::string_view::npos) return 0;
+    const bool holds = line.find(separator) != std::string_view::npos;
+    if (holds && !inNumbers) return {};
+    held = held || holds;
     if (line.empty() || FieldNumber(line, ',', true) || FieldNumber(line, '.', true)) continue;
-    ++lines;
+    bool anyEven = false;
     for (int k = 0; k < 3; ++k) {
       const auto n = static_cast<std::size_t>(std::count(line.begin(), line.end(), kCandidates[k]));
       holding[k] += n > 0 ? 1 : 0;
       count[k] += n;
+      if (lines == 0) perLine[k] = n;
+      even[k] = even[k] && n == perLine[k] && n > 0 && kCandidates[k] != separator;
+      if (even[k] && holds && cut[k].empty()) cut[k] = NumberCutBy(line, kCandidates[k], separator);
+      anyEven = anyEven || even[k];
     }
+    ++lines;
+    // Lines that hold the separator and no other mark evenly: it fits them.
+    if (held && !anyEven) return {};
   }
-  char shown = 0;
+  TSeparatorSeen seen;
+  if (held) {
+    for (int k = 0; k < 3; ++k) {
+      if (!even[k] || cut[k].empty()) continue;
+      seen.Separator = kCandidates[k];
+      seen.CutNumber.assign(cut[k]);
+      break;
+    }
+    return seen;
+  }
   std::size_t most = 0;
   for (int k = 0; k < 3; ++k) {
     if (kCandidates[k] == separator || lines == 0 || holding[k] != lines || count[k] <= most) continue;
     most = count[k];
-    shown = kCandidates[k];
+    seen.Separator = kCandidates[k];
   }
-  return shown;
+  return seen;
 }
 
 // --------------------------------------------------------------- reading
@@ -309,8 +356,10 @@ std::string TextReadNote(const std::string& path, const TTextSource& source, con
 // time, a formula in the syntax of the file's decimal mark), in a
 // comma-separated file a field as if typed when that makes it a number,
 // else its text; with `quotedText` (a field in quotes, TRecordsSeen) its
-// text. True when the cell's contents are known to give the
-// field back (a number written as its shortest text).
+// text; a date without its year, typed as the session writes dates
+// ("7.5.", "12/7"), is a text, counted in `dates`. True when the cell's
+// contents are known to give the field back (a number written as its
+// shortest text).
 bool EnterField(TWorkbook& book, int row, int col, std::string_view field, bool csv, bool quotedText,
                 const TFormatLocale& locale, TNumberReading& numbers, TDateReading& dates) {
   // A field in quotes of a file whose other fields are not all in quotes
@@ -333,7 +382,7 @@ bool EnterField(TWorkbook& book, int row, int col, std::string_view field, bool 
     return false;
   }
   if (const auto date = DateFieldOf(field, locale.Date)) {
-    if (const auto serial = DateFieldSerial(*date, dates.Form.YearLast)) {
+    if (const auto serial = DateFieldSerial(*date, dates.OrderOf(static_cast<std::size_t>(col) - 1))) {
       TTypedEntry entry;
       entry.Kind = TTypedEntry::TKind::Number;
       entry.Number = *serial;
@@ -345,11 +394,14 @@ bool EnterField(TWorkbook& book, int row, int col, std::string_view field, bool 
     }
     return false;
   }
+  // A date without its year is the file's text: the file does not say
+  // the year (TYearless).
+  const TTypedEntry entry = ParseTypedEntry(field, locale, TYearless::Text);
+  if (entry.YearlessDate && dates.YearlessKept++ == 0) dates.YearlessExample.assign(field);
   if (!csv) {
-    book.SetEntry(row, col, field, locale);
+    book.SetEntry(row, col, entry, locale.Decimal);
     return false;
   }
-  const TTypedEntry entry = ParseTypedEntry(field, locale);
   if (entry.Kind == TTypedEntry::TKind::Number) {
     book.SetEntry(row, col, entry, locale.Decimal);
   } else {
@@ -382,16 +434,19 @@ TRecordsSeen SeeRecords(TWalk&& walk, const TFormatLocale& session, char separat
   TDateEvidence dates(session.Date), quotedDates(session.Date);
   walk([&](const TTextRecord& record) {
     if (seen.Lines++ >= static_cast<std::size_t>(kMaxRows)) return;
-    for (const TTextField& field : record.Fields) {
+    for (std::size_t c = 0; c < record.Fields.size(); ++c) {
+      const TTextField& field = record.Fields[c];
+      const std::string_view value = field.Value();
+      const std::size_t column = std::min<std::size_t>(c, kMaxCols);
       // The fields in quotes count apart: they are texts where quotes mark them.
       if (QuotesOfText(field, separator)) {
-        quotedEvidence.Add(field.Value());
-        quotedDates.Add(field.Value());
+        quotedEvidence.Add(value);
+        quotedDates.Add(value, column);
         continue;
       }
       seen.QuotesMarkTexts = seen.QuotesMarkTexts || !field.Raw.empty();
-      evidence.Add(field.Value());
-      dates.Add(field.Value());
+      evidence.Add(value);
+      dates.Add(value, column);
     }
   });
   if (!seen.QuotesMarkTexts) {
@@ -406,6 +461,21 @@ TRecordsSeen SeeRecords(TWalk&& walk, const TFormatLocale& session, char separat
   seen.Numbers.PointExample = evidence.PointExample();
   seen.Numbers.CommaExample = evidence.CommaExample();
   return seen;
+}
+
+// The order of the dates of each column of the records (TDateEvidence::
+// ColumnOrders), `fileOrder` where a column's fields leave it open.
+template <class TWalk>
+std::vector<TShortDateOrder> ColumnDateOrders(TWalk&& walk, char sessionSeparator, TShortDateOrder fileOrder) {
+  TDateEvidence dates(sessionSeparator);
+  std::size_t lines = 0;
+  walk([&](const TTextRecord& record) {
+    if (lines++ >= static_cast<std::size_t>(kMaxRows)) return;
+    for (std::size_t c = 0; c < record.Fields.size(); ++c) {
+      dates.Add(record.Fields[c].Value(), std::min<std::size_t>(c, kMaxCols));
+    }
+  });
+  return dates.ColumnOrders(fileOrder);
 }
 
 // Makes the book's text source that of a file with `separator` read into
@@ -578,6 +648,11 @@ bool ReadBackText(const TWorkbook& book, const std::string& path, const TTextDia
   decided.Numbers.Blanks = check.BlankGroups;
   decided.Dates.Form = check.Dates;
   decided.QuotesMarkTexts = check.QuotedTexts;
+  // Each column's dates in the order its own fields show, as the reader
+  // takes them.
+  if (check.Dates.Separator != 0) {
+    decided.Dates.Columns = ColumnDateOrders(walk, book.Locale().Date, check.Dates.YearLast);
+  }
   EnterRecords(back, path, walk, decoded, separator, dialect.Quoting, false, &decided);
   SheetReadsOtherwise(book, book.Sheet(), back, 1, false, std::string(), check.ReadBack, true);
   return true;
@@ -664,9 +739,9 @@ std::string NotTextReason(std::string_view bytes) {
 }
 
 bool ReadSeparatedIntoSheet(TWorkbook& book, const std::string& path, char separator, std::string& error,
-                            std::string* note, char* linesShow) {
+                            std::string* note, TSeparatorSeen* linesShow) {
   if (note != nullptr) note->clear();
-  if (linesShow != nullptr) *linesShow = 0;
+  if (linesShow != nullptr) *linesShow = TSeparatorSeen{};
   std::string data;
   if (!ReadTextBytes(path, data, error)) return false;
   const TDecodedText decoded = DecodeText(data);

@@ -95,15 +95,34 @@ TNumberSyntax FieldSyntax(char decimal, bool blanks) {
   return syntax;
 }
 
+namespace {
+
+// The field syntaxes, made once: [decimal comma][blanks].
+const TNumberSyntax& FieldSyntaxOf(char decimal, bool blanks) {
+  static const TNumberSyntax kSyntaxes[2][2] = {{FieldSyntax('.', false), FieldSyntax('.', true)},
+                                                {FieldSyntax(',', false), FieldSyntax(',', true)}};
+  return kSyntaxes[decimal == ',' ? 1 : 0][blanks ? 1 : 0];
+}
+
+std::string_view TrimmedField(std::string_view field) {
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  return field;
+}
+
+// Another desktop's form is looked for where the plain forms read nothing
+// and the field holds what such a form has: a comma or a trailing '%'.
+bool MayBeOtherDesktops(std::string_view trimmed) {
+  return !trimmed.empty() && (trimmed.back() == '%' || trimmed.find(',') != std::string_view::npos);
+}
+
+}  // namespace
+
 std::optional<TNumberRead> FieldNumber(std::string_view field, char decimal, bool blanks) {
-  std::string_view trimmed = field;
-  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
-  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
-  const TNumberSyntax syntax = FieldSyntax(decimal, blanks);
+  const std::string_view trimmed = TrimmedField(field);
+  const TNumberSyntax& syntax = FieldSyntaxOf(decimal, blanks);
   std::optional<TNumberRead> number = ReadNumber(trimmed, syntax);
-  if (!number && !trimmed.empty() && (trimmed.back() == '%' || trimmed.find(',') != std::string_view::npos)) {
-    number = OtherDesktopNumber(trimmed, syntax);
-  }
+  if (!number && MayBeOtherDesktops(trimmed)) number = OtherDesktopNumber(trimmed, syntax);
   if (number && trimmed.size() != field.size()) number->Shortest = false;
   return number;
 }
@@ -120,10 +139,19 @@ void TNumberEvidence::Add(std::string_view field) {
   }
   // A field without a mark tells nothing of the decimal mark.
   if (field.find_first_of(",.") == std::string_view::npos) return;
-  const auto point = FieldNumber(field, '.', true);
-  const auto comma = FieldNumber(field, ',', true);
+  // The plain forms of the two marks first, judged without reading the
+  // value; other desktops' forms only where neither reads the field.
+  const std::string_view trimmed = TrimmedField(field);
+  bool point = IsNumberText(trimmed, FieldSyntaxOf('.', true));
+  bool comma = IsNumberText(trimmed, FieldSyntaxOf(',', true));
+  if (!point && !comma && MayBeOtherDesktops(trimmed)) {
+    point = OtherDesktopNumber(trimmed, FieldSyntaxOf('.', true)).has_value();
+    comma = OtherDesktopNumber(trimmed, FieldSyntaxOf(',', true)).has_value();
+  }
   if (point && comma) {
-    if (point->Number != comma->Number && example_.empty()) example_.assign(field);
+    if (example_.empty() && FieldNumber(field, '.', true)->Number != FieldNumber(field, ',', true)->Number) {
+      example_.assign(field);
+    }
     return;
   }
   if ((!point && !comma) || !MarksBetweenDigits(field)) return;

@@ -172,13 +172,28 @@ std::string NotTextReason(std::string_view bytes);
 // current sheet, a field that is a number with the file's decimal mark is
 // that number; a date field is the date it is in the file's order of day
 // and month (below); a field that reads as a number as typed
-// (ParseTypedEntry: times in the session's form, with the file's decimal
-// mark) is entered as if typed, every other field (formulas too) as the
-// text of its cell.
+// (ParseTypedEntry: times in the session's form and as "h:mm AM/PM" formats
+// show them, "2:30 PM", with the file's decimal mark) is entered as if
+// typed, every other field (formulas too) as the text of its cell. Tab
+// text enters every field so but a number of the other mark and a date
+// field, which are read as below.
+//
+// What a field of either kind of file reads as, whoever wrote it: a text
+// that is a date without its year as the session types dates ("7.5." where
+// dates are written with points, "7/5" or "12/7/" with slashes, "3-4" with
+// dashes; TYearless::Text) stays that text, on every desktop and in both
+// kinds of file, and the note counts it ("... fields written like dates
+// without their year were kept as texts, as the file does not say the
+// year"): a text typed on one desktop (a chapter, a score) is never read as
+// a date of the current year on another. Typed into a cell it is still the
+// date of the current year. "dd.mm.yyyy" and "yyyy-mm-dd" with four-digit
+// years are dates in every session (date fields, below).
 //
 // The decimal mark of a file's numbers (comma-separated and tab-separated
 // alike) is decided for the whole file from its fields (TNumberEvidence,
-// text_numbers.h): a decimal comma ("1,5", "-2,25e-3") makes it the comma,
+// text_numbers.h; another desktop's form of a number, Indian grouping or a
+// no-break space before '%', is looked for only in a field that neither
+// mark's plain form reads): a decimal comma ("1,5", "-2,25e-3") makes it the comma,
 // unless another field groups thousands with commas ("12,345,678"); commas
 // that group thousands, or decimal points ("2.5"), make it the point, and
 // "1,234" the number 1234. Every field that is a number with that mark and
@@ -192,15 +207,30 @@ std::string NotTextReason(std::string_view bytes);
 // The order of day and month of the file's dates is decided alike from its
 // date fields (TDateEvidence, text_dates.h): "25/12/2026" makes it the day
 // first, "12/31/2026" the month first; year-first dates ("2026-12-11",
-// "2026/12/11", "2026.12.11") read the same in every session. Where the
-// fields leave it open the session's short date decides and the note says
-// so; a field written like a date that is no date in the order decided
-// stays a text, and the note counts it. `note` as for ReadWorkbookFile.
+// "2026/12/11", "2026.12.11") read the same in every session. A column
+// whose own fields settle the order is read in its order (dates day first
+// beside date-times month first, as LibreOffice writes them on an Indian
+// desktop); the others take the whole file's. Where the fields leave it
+// open the session's short date decides and the note says so; a field
+// written like a date that is no date in the order decided stays a text,
+// and the note counts it. A save in place writes a changed date in the
+// whole file's form (TTextSource::Dates): in a column of the other order
+// its read-back differs, and the save is not made. `note` as for
+// ReadWorkbookFile.
 // `linesShow`, when given, receives the separator the file's lines show
-// where none holds `separator`: ';', ',' or the tab, held by every line
-// that is not empty (0 when there is none).
+// where `separator` does not fit them (TSeparatorSeen).
+struct TSeparatorSeen {
+  // ';', ',' or the tab; 0 where `separator` fits the lines. Where no line
+  // holds `separator`: the one every line holds that is not empty or a
+  // number alone. Where lines hold it and it cuts numbers (',' or '.'): one
+  // that every such line holds equally often, between which a field is a
+  // number that `separator` cuts ("2,5" of a ';'-separated file read with
+  // ',', which reads as 2 and 5).
+  char Separator = 0;
+  std::string CutNumber;  // that number; empty where no line holds `separator`
+};
 bool ReadSeparatedIntoSheet(TWorkbook& book, const std::string& path, char separator, std::string& error,
-                            std::string* note = nullptr, char* linesShow = nullptr);
+                            std::string* note = nullptr, TSeparatorSeen* linesShow = nullptr);
 // SeparatedField (text_layout.h) gives a field as written to a
 // comma-separated file.
 // Rows 1 to LastRow; each row's cells 1 to its last used column as entries

@@ -174,7 +174,8 @@ TEST(WorkbookDocument, OpenKeepsTheDocumentOnFailureAndCsvRoundTrips) {
     at = end + 1;
   }
   EXPECT_EQ(offered, (std::vector<std::string>{"*.xlsx", "*.xlsm", "*.xls"})) << workbooks;
-  for (const std::string& pattern : offered) EXPECT_TRUE(workbook::IsWorkbookFileName("book" + pattern.substr(1))) << pattern;
+  for (const std::string& pattern : offered)
+    EXPECT_TRUE(workbook::IsWorkbookFileName("book" + pattern.substr(1))) << pattern;
 }
 
 // A .csv saved by the program opens with its numbers as numbers; a .csv
@@ -251,6 +252,17 @@ TEST(WorkbookDocument, CsvBringsNumbersBackRefusesBinaryAndCountsDroppedFields) 
   WorkbookDocFixture m;
   ASSERT_TRUE(OpenDocument(m.doc, folder.Write("decimals.csv", "1,5\r\n2,5\r\n")));
   EXPECT_TRUE(m.sink.messages.empty());
+  // A ';' file with decimal commas opened with the separator ',' is cut at
+  // each comma: the message names the number cut and the ';' of its lines.
+  WorkbookDocFixture n;
+  n.state.Document.CsvSeparatorIndex = 1;
+  ASSERT_TRUE(OpenDocument(n.doc, folder.Write("cut.csv", "Wert;Anzahl\r\n2,5;3\r\n-7,25;12\r\n")));
+  EXPECT_EQ(n.book.Number(2, 1), 2.0);
+  ASSERT_EQ(n.sink.messages.size(), 1u);
+  EXPECT_NE(n.sink.messages[0].text.find("Das Trennzeichen „,“ zerteilt Zahlen der Datei wie 2,5, und jede ihrer "
+                                         "Zeilen enthält „;“ gleich oft: ihre Felder sind wohl durch „;“ getrennt."),
+            std::string::npos)
+      << n.sink.messages[0].text;
 }
 
 // A table's sheet (its dates as the text "dd.mm.yyyy", a code that reads

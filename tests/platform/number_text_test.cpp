@@ -1,14 +1,14 @@
 // The number reader says a text is the number's shortest text only when
 // the writer writes exactly that text for the value read: over many texts
 // of every shape, with both decimal marks.
+#include "platform/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
 #include <random>
 #include <string>
-
-#include "platform/number_text.h"
 
 namespace kvx {
 namespace {
@@ -41,6 +41,7 @@ TEST(NumberText, TheShortestTextIsClaimedOnlyWhereTheWriterWritesIt) {
       const std::string text = RandomNumberText(random, decimal);
       const auto number = ReadNumber(text, syntax);
       ASSERT_TRUE(number) << text;
+      ASSERT_TRUE(IsNumberText(text, syntax)) << text;
       if (!number->Shortest) continue;
       ++claimed;
       ASSERT_EQ(ShortestNumberText(number->Number, decimal), text);
@@ -56,6 +57,17 @@ TEST(NumberText, TheShortestTextIsClaimedOnlyWhereTheWriterWritesIt) {
   EXPECT_TRUE(ReadNumber("-0,125", TNumberSyntax{.Decimal = ','})->Shortest);
   // Most plain texts are claimed: a save keeps no copy of them.
   EXPECT_GT(claimed, 100000);
+  // Whether a text is a number is told without reading it as the reader
+  // reads it: at the edges of the double's range, beyond them, and for
+  // texts that are none.
+  const TNumberSyntax grouped{.Decimal = ',', .Grouping = kGroupPoints, .StrictGroups = true, .Percent = true};
+  for (const std::string& text :
+       {std::string("1e307"), std::string("9,99e307"), std::string("1,7e308"), std::string("1,8e308"),
+        std::string("-1e309"), std::string("1e-400"), "1" + std::string(320, '0'), "0," + std::string(320, '0') + "1",
+        std::string("1.234,5"), std::string("12,5 %"), std::string("1.23,4"), std::string("2.5"), std::string("x"),
+        std::string(""), std::string("-"), std::string("5,"), std::string("1e")}) {
+    EXPECT_EQ(IsNumberText(text, grouped), ReadNumber(text, grouped).has_value()) << text;
+  }
 }
 
 // The shortest text is the one std::to_chars gives, for whole numbers and

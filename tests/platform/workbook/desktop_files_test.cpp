@@ -5,6 +5,7 @@
 // a date typed into an opened file is saved in that file's form.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -39,6 +40,7 @@ const TDesktop kDesktops[] = {
     {"sv_SE", {',', ';', '-', ':', ' ', kYearFirst}}, {"en_US", {'.', ',', '/', ':', ',', kMonthFirst}},
     {"en_GB", {'.', ',', '/', ':', ',', kDayFirst}},  {"ja_JP", {'.', ',', '/', ':', ',', kYearFirst}},
     {"hi_IN", {'.', ',', '/', ':', ',', kDayFirst}},  {"ar_EG", {'.', ',', '/', ':', ',', kDayFirst}},
+    {"de_AT", {',', ';', '-', ':', '.', kYearFirst}},
 };
 
 const TIntlSeparators& Desktop(std::string_view name) {
@@ -95,7 +97,7 @@ TTextDialect Csv(char separator) {
 // Reads a tab text (.txt), an .xlsx or a comma-separated file (.csv, with
 // `separator`) as the document does.
 bool Read(TWorkbook& book, const std::string& path, char separator, std::string* note = nullptr,
-          char* linesShow = nullptr) {
+          TSeparatorSeen* linesShow = nullptr) {
   std::string error;
   int type = 0;
   const bool ok = path.ends_with(".csv") ? ReadSeparatedIntoSheet(book, path, separator, error, note, linesShow)
@@ -348,10 +350,10 @@ struct TReadCase {
 TEST_F(DesktopFiles, OtherDesktopsExportsReadByTheirOwnFields) {
   const double dec11 = DateSerial(2026, 12, 11), dec25 = DateSerial(2026, 12, 25), jan2 = DateSerial(2027, 1, 2);
   const double feb1 = DateSerial(2027, 2, 1), dec31 = DateSerial(2026, 12, 31), nov12 = DateSerial(2026, 11, 12);
-  const std::string french = "tab_text_french_day_first_slash_dates.txt";
-  const std::string us = "tab_text_us_month_first_slash_dates.txt";
-  const std::string japanese = "csv_japanese_year_first_slash_dates_comma_separated.csv";
-  const std::string indian = "tab_text_indian_grouping.txt";
+  const std::string french = "text_french_export_day_first_dates_read_month_first_on_us_desktop.txt";
+  const std::string us = "text_us_dates_read_day_first_on_british_desktop.txt";
+  const std::string japanese = "csv_japanese_slash_dates_read_as_text.csv";
+  const std::string indian = "text_indian_grouping_read_as_text.txt";
   const std::string blanks = "tab_text_french_grouping_ascii_blanks.txt";
   const std::vector<TValue> frenchDates{dec11, dec25, jan2}, usDates{feb1, dec11, dec31};
   const std::vector<TValue> indianValues{1234567.89, 1000000.0, -123456.5};
@@ -394,6 +396,14 @@ TEST_F(DesktopFiles, OtherDesktopsExportsReadByTheirOwnFields) {
        1,
        {dec25, DateSerial(2027, 1, 13), "12/31/2026", "31/02/2027"},
        {"2 fields written like dates are no dates with the day first and were kept as texts (such as 12/31/2026)"}},
+      // Times as "h:mm AM/PM" formats show them, alone and after a date.
+      {"ampm.txt",
+       "t\r\n2:30 PM\r\n12/11/2026 12:15 am\r\n25/12/2026 11:59:30 p.m.\r\n",
+       0,
+       "de_DE",
+       1,
+       {14.5 / 24, nov12 + 0.25 / 24, dec25 + (23 * 3600 + 59 * 60 + 30) / 86400.0},
+       {}},
       {"iso.csv",
        "d,v\r\n2026.12.11,1\r\n2026/12/25 10:30,2\r\n2027-01-02,3\r\n",
        ',',
@@ -412,7 +422,7 @@ TEST_F(DesktopFiles, OtherDesktopsExportsReadByTheirOwnFields) {
     const std::string what = std::string(c.File) + " on " + c.On;
     TWorkbook book(1);
     std::string note;
-    char shown = 0;
+    TSeparatorSeen shown;
     if (!Read(book, path, c.Separator, &note, &shown)) continue;
     for (std::size_t k = 0; k < c.Cells.size(); ++k) {
       const TCell* cell = book.Cell(static_cast<int>(k) + 2, c.Col);
@@ -430,8 +440,130 @@ TEST_F(DesktopFiles, OtherDesktopsExportsReadByTheirOwnFields) {
     }
     for (const std::string& part : c.NoteHolds) EXPECT_NE(note.find(part), std::string::npos) << what << ": " << note;
     if (c.Separator != 0) {
-      EXPECT_EQ(shown, c.LinesShow) << what;
+      EXPECT_EQ(shown.Separator, c.LinesShow) << what;
     }
+  }
+  LanguageEnglish = english ? 1 : 0;
+}
+
+// A cell of the sheet: its number, or its text.
+void ExpectCell(const TWorkbook& book, int row, int col, const TValue& expected, const std::string& what) {
+  const TCell* cell = book.Cell(row, col);
+  ASSERT_NE(cell, nullptr) << what << " row " << row << " column " << col;
+  if (const double* number = std::get_if<double>(&expected)) {
+    EXPECT_EQ(cell->Kind, TCellKind::Number) << what << " row " << row << " column " << col << ": " << cell->Text;
+    EXPECT_NEAR(cell->Number, *number, 1e-9) << what << " row " << row << " column " << col;
+  } else {
+    EXPECT_EQ(cell->Kind, TCellKind::Text) << what << " row " << row << " column " << col;
+    EXPECT_EQ(cell->Text, std::get<std::string>(expected)) << what << " row " << row << " column " << col;
+  }
+}
+
+// Other programs' exports and texts of other desktops, as they were found
+// read wrongly: a ';' file with decimal commas read at commas is named with
+// the number the separator cuts (2,5 read as 2 and 5), at another separator
+// likewise; each column's dates in the order its own fields show (dates day
+// first beside date-times month first, as LibreOffice writes them on an
+// Indian desktop), the session's where the whole file leaves it open, and
+// said; dates without their year ("7.5." typed on one desktop, "7/5" on
+// another) stay the texts they are, said, and the file saved in place is
+// given back.
+TEST_F(DesktopFiles, OtherProgramsExportsReadAsTheyMeanOrAreNamed) {
+  const double feb1 = DateSerial(2027, 2, 1), dec11 = DateSerial(2026, 12, 11), dec31 = DateSerial(2026, 12, 31);
+  const double apr3 = DateSerial(2026, 4, 3);
+  const bool english = LanguageEnglish != 0;
+  LanguageEnglish = 1;
+  // The separator the lines show where the one chosen cuts their numbers.
+  const std::string cut = Fixture("csv_semicolon_decimal_commas_cut_when_separator_is_comma.csv");
+  const std::pair<char, TSeparatorSeen> separators[] = {
+      {',', {';', "2,5"}}, {'.', {';', "12.5"}}, {'\t', {';', ""}}, {';', {0, ""}}};
+  for (const char* desktop : {"de_DE", "en_US"}) {
+    IntlSeparators = Desktop(desktop);
+    for (const auto& [separator, seen] : separators) {
+      const std::string what = std::string("cut at '") + separator + "' on " + desktop;
+      TWorkbook book(1);
+      TSeparatorSeen shown;
+      std::string note;
+      if (!Read(book, cut, separator, &note, &shown)) continue;
+      EXPECT_EQ(shown.Separator, seen.Separator) << what;
+      EXPECT_EQ(shown.CutNumber, seen.CutNumber) << what;
+      if (separator != ';') continue;
+      const std::vector<TValue> rows[] = {{2.5, 1234567.0, feb1, feb1, "1.5 kg"},
+                                          {-7.25, 12.0, dec11, dec11, 1067.0},
+                                          {0.125, 1000000.0, dec31, dec31, 7.5},
+                                          {1234.75, 3.0, apr3, apr3, "12.5"}};
+      for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 5; ++c) ExpectCell(book, r + 2, c + 1, rows[r][static_cast<std::size_t>(c)], what);
+      }
+      EXPECT_NE(note.find("was kept as a text, as more of the file's fields show decimal commas (12.5)."),
+                std::string::npos)
+          << what << ": " << note;
+    }
+  }
+  // Each column in its own order; the whole file's order only where a
+  // column leaves it open, said.
+  const std::string indian = Fixture("csv_libreoffice_hi_IN_dates_day_first_datetimes_month_first.csv");
+  const std::string open = Fixture("tab_text_all_dates_ambiguous_month_first.txt");
+  for (const char* desktop : {"de_DE", "en_GB", "en_US"}) {
+    IntlSeparators = Desktop(desktop);
+    const std::string what = std::string("on ") + desktop;
+    TWorkbook book(1);
+    std::string note;
+    if (!Read(book, indian, ',', &note)) continue;
+    const double dates[] = {feb1, dec11, dec31, apr3};
+    const double times[] = {14.5 / 24, 8.25 / 24, (23 + 59 / 60.0) / 24, 0.25};
+    for (int r = 0; r < 4; ++r) {
+      ExpectCell(book, r + 2, 3, dates[r], what);
+      ExpectCell(book, r + 2, 4, dates[r] + times[r], what);
+    }
+    EXPECT_EQ(note.find("first"), std::string::npos) << what << ": " << note;
+    const bool monthFirst = std::string_view(desktop) == "en_US";
+    const std::string copy = PathOf(std::string("open_") + desktop + ".txt");
+    std::filesystem::copy_file(open, copy);
+    TWorkbook ambiguous(1);
+    if (!Read(ambiguous, copy, 0, &note)) continue;
+    ExpectCell(ambiguous, 2, 2, monthFirst ? DateSerial(2026, 2, 1) : DateSerial(2026, 1, 2), what);
+    ExpectCell(ambiguous, 5, 2, monthFirst ? DateSerial(2026, 11, 12) : DateSerial(2026, 12, 11), what);
+    EXPECT_NE(note.find("The file does not show whether its dates name the day or the month first (02/01/2026): "
+                        "they were read with " +
+                        std::string(monthFirst ? "the month first" : "the day first")),
+              std::string::npos)
+        << what << ": " << note;
+    std::string error;
+    TTextSaveCheck proof;
+    EXPECT_TRUE(SaveSheetText(ambiguous, copy, TabTextDialect(kFileTypeText), error, &proof, true))
+        << what << ": " << error << TextSaveReason(proof, true);
+    EXPECT_EQ(Slurp(copy), Slurp(open)) << what;
+  }
+  // Dates without their year stay texts on every desktop, said where the
+  // desktop writes dates so.
+  const std::string yearless = Fixture("text_yearless_date_texts_read_as_this_years_dates.txt");
+  const char* texts[] = {"7.5.", "7/5", "12.7.", "12/7/", "3-4"};
+  const std::pair<const char*, const char*> told[] = {
+      {"de_DE",
+       "2 fields written like dates without their year were kept as texts, as the file does not say the year "
+       "(such as 7.5.)."},
+      {"en_US",
+       "2 fields written like dates without their year were kept as texts, as the file does not say the year "
+       "(such as 7/5)."},
+      {"de_AT",
+       "1 field written like a date without its year was kept as a text, as the file does not say the year "
+       "(3-4)."},
+      {"sv_SE", "(3-4)."}};
+  for (const auto& [desktop, sentence] : told) {
+    IntlSeparators = Desktop(desktop);
+    const std::string copy = PathOf(std::string("yearless_") + desktop + ".txt");
+    std::filesystem::copy_file(yearless, copy);
+    TWorkbook book(1);
+    std::string note;
+    if (!Read(book, copy, 0, &note)) continue;
+    for (int r = 0; r < 5; ++r) ExpectCell(book, r + 2, 2, texts[r], desktop);
+    EXPECT_NE(note.find(sentence), std::string::npos) << desktop << ": " << note;
+    std::string error;
+    TTextSaveCheck proof;
+    EXPECT_TRUE(SaveSheetText(book, copy, TabTextDialect(kFileTypeText), error, &proof, true))
+        << desktop << ": " << error << TextSaveReason(proof, true);
+    EXPECT_EQ(Slurp(copy), Slurp(yearless)) << desktop;
   }
   LanguageEnglish = english ? 1 : 0;
 }

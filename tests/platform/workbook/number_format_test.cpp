@@ -156,6 +156,7 @@ TEST(NumberFormat, TypedEntriesFollowEachDesktopsOwnForms) {
       {"en_GB", ".", ",", "%d/%m/%y", "1,234.5", "07/05/2026"},
       {"hi_IN", ".", ",", "%-d/%-m/%y", "1,234.5", "7/5/2026"},
       {"sv_SE", ",", "\xE2\x80\xAF", "%Y-%m-%d", "1" + narrow + "234,5", "2026-05-07"},
+      {"de_AT", ",", ".", "%Y-%m-%d", "1.234,5", "2026-05-07"},
       // Neither gives a numeric short date: their own typed form stands.
       {"ja_JP", ".", ",", "%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "1,234.5", "2026/05/07"},
       {"ar_EG", ".", ",", "%d %b, %Y", "1,234.5", "07/05/2026"},
@@ -174,6 +175,34 @@ TEST(NumberFormat, TypedEntriesFollowEachDesktopsOwnForms) {
     EXPECT_EQ(number(desktop.Grouped, locale), 1234.5);
     EXPECT_DOUBLE_EQ(number("-" + desktop.Grouped + "%", locale), -12.345);
     EXPECT_EQ(number(desktop.Date, locale), DateSerial(2026, 5, 7));
+    // What the program shows reads back typed on every desktop: the tables'
+    // own "dd.mm.yyyy", ISO dates, the desktop's short date, and a time as
+    // an "h:mm AM/PM" format shows it.
+    const double day = DateSerial(2026, 12, 13), early = DateSerial(89, 3, 5);
+    for (const char* code : {"dd.mm.yyyy", "d.m.yyyy", "yyyy-mm-dd"}) {
+      EXPECT_EQ(number(FormatNumber(day, code, locale), locale), day) << code;
+      EXPECT_EQ(number(FormatNumber(early, code, locale), locale), early) << code;
+    }
+    EXPECT_EQ(number(FormatNumber(day, ShortDateCode(locale), locale), locale), day);
+    const double afternoon = 14.5 / 24.0;
+    const TTypedEntry pm = ParseTypedEntry(FormatNumber(afternoon, "h:mm AM/PM", locale), locale);
+    EXPECT_EQ(pm.Number, afternoon);
+    EXPECT_EQ(pm.SuggestedFormat, "h:mm AM/PM");
+    EXPECT_NEAR(number("12:15:30 a.m.", locale), (15 * 60 + 30) / 86400.0, 1e-12);
+    EXPECT_NEAR(number("13.12.2026 12:00 pm", locale), day + 0.5, 1e-9);
+    for (const char* text : {"13:30 PM", "2:30 PMx", locale.Date == '.' ? "13.12.2026." : "13.12.26"}) {
+      EXPECT_EQ(ParseTypedEntry(text, locale).Kind, TTypedEntry::TKind::Text) << text;
+    }
+    // A date without its year: this year's typed into a cell, a text
+    // (marked so) as a file's field.
+    const bool monthFirst = locale.DateOrder != TShortDateOrder::DayMonthYear;
+    const std::string mark(1, locale.Date);
+    const std::string yearless = (monthFirst ? "5" + mark + "7" : "7" + mark + "5") + mark;
+    EXPECT_EQ(ParseTypedEntry(yearless, locale).Kind, TTypedEntry::TKind::Number) << yearless;
+    const TTypedEntry kept = ParseTypedEntry(yearless + " 10:30", locale, TYearless::Text);
+    EXPECT_EQ(kept.Kind, TTypedEntry::TKind::Text) << yearless;
+    EXPECT_TRUE(kept.YearlessDate) << yearless;
+    EXPECT_FALSE(ParseTypedEntry(desktop.Date, locale, TYearless::Text).YearlessDate);
     // What reads as a number on the desktop is that number, never a date.
     TNumberSyntax syntax;
     syntax.Decimal = locale.Decimal;
