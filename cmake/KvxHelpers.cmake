@@ -51,9 +51,8 @@ endfunction()
 #   QApplication on the offscreen platform (and runs the meta-object
 #   compiler); DATA passes the source tree's data/ folder as KVX_DATA_DIR.
 #   LOCALES runs the shuffled run under a Turkish desktop instead, and the
-#   program (or the tests LOCALE_FILTER names) once more in one process
-#   under a German, a French and a Swiss desktop (kvx_locale_runs,
-#   tests/CMakeLists.txt).
+#   program (or the tests LOCALE_FILTER names) once more, shared out among a
+#   German, a French, a Swiss and an American desktop (kvx_locale_runs).
 function(kvx_test_folder name)
   cmake_parse_arguments(ARG "QT;DATA;LOCALES" "LOCALE_FILTER" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
