@@ -1,3 +1,14 @@
+# Precompiled headers. The Qt headers take most of the compile time of a
+# window or a widget test, GoogleTest and the standard headers most of a test
+# file's at -O0: each target parses them once. A source the list names
+# nothing of is unchanged but for the headers it sees first.
+set(KVX_PCH_STD <algorithm> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory> <optional>
+                <set> <sstream> <string> <string_view> <vector>)
+set(KVX_PCH_QT <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog> <QDialogButtonBox> <QGridLayout>
+               <QGroupBox> <QHBoxLayout> <QLabel> <QLineEdit> <QListWidget> <QMainWindow> <QMenu> <QPushButton>
+               <QRadioButton> <QSpinBox> <QTimer> <QVBoxLayout> <QWidget>)
+set(KVX_PCH_TEST <gtest/gtest.h>)
+
 # kvx_plain_library(<target> [DEPENDS <targets>...])
 #   A static library of the plain C++ sources (*.cpp) directly in the current
 #   folder. Qt code of a subsystem lives in its ui/ subfolder instead.
@@ -27,6 +38,7 @@ function(kvx_ui_library target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Qt6::Widgets ${ARG_DEPENDS})
+  target_precompile_headers(${target} PRIVATE ${KVX_PCH_STD} ${KVX_PCH_QT})
 endfunction()
 
 # kvx_test_folder(<name> [DEPENDS <targets>...] [QT] [DATA]
@@ -39,9 +51,8 @@ endfunction()
 #   QApplication on the offscreen platform (and runs the meta-object
 #   compiler); DATA passes the source tree's data/ folder as KVX_DATA_DIR.
 #   LOCALES runs the shuffled run under a Turkish desktop instead, and the
-#   program (or the tests LOCALE_FILTER names) once more in one process
-#   under a German, a French and a Swiss desktop (kvx_locale_runs,
-#   tests/CMakeLists.txt).
+#   program (or the tests LOCALE_FILTER names) once more, shared out among a
+#   German, a French, a Swiss and an American desktop (kvx_locale_runs).
 function(kvx_test_folder name)
   cmake_parse_arguments(ARG "QT;DATA;LOCALES" "LOCALE_FILTER" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -55,8 +66,10 @@ function(kvx_test_folder name)
   if(ARG_QT)
     target_link_libraries(${target} PRIVATE kvx_qt_test_main)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_precompile_headers(${target} PRIVATE ${KVX_PCH_TEST} ${KVX_PCH_STD} ${KVX_PCH_QT})
   else()
     target_link_libraries(${target} PRIVATE kvx_test_main)
+    target_precompile_headers(${target} PRIVATE ${KVX_PCH_TEST} ${KVX_PCH_STD})
   endif()
   if(KVX_SANITIZE)
     # The test programs' own code is assertions and fixtures: unoptimised, it
@@ -89,29 +102,41 @@ endfunction()
 #   process as <name>.AllTestsShuffledInOneProcess would run them, under
 #   LANG=tr_TR.UTF-8 (decimal comma, points grouping thousands, dates with
 #   '-', and case rules in which 'i' and 'I' are no pair). Then the tests
-#   the filter names (all without one) under <name>.UnderGermanLocale
-#   (LC_ALL=de_DE.UTF-8: decimal comma, points grouping thousands, dates
-#   with points), <name>.UnderFrenchLocale (LANG=fr_FR.UTF-8: decimal comma,
-#   a narrow no-break space grouping thousands, dates with '/') and
-#   <name>.UnderSwissLocale (LANG=de_CH.UTF-8: decimal point, dates with
-#   points, an apostrophe grouping thousands). Each takes the desktop's
-#   separators as the program takes them (KVX_TEST_DESKTOP_SEPARATORS). The
-#   locales are made by localedef into the build folder (kvx_test_locales).
+#   the filter names (all without one) once more, shared out among four
+#   desktops so that together they cost at most one whole run of the
+#   program: <name>.UnderGermanLocale (LC_ALL=de_DE.UTF-8: decimal comma,
+#   points grouping thousands, dates with points), <name>.UnderFrenchLocale
+#   (LANG=fr_FR.UTF-8: decimal comma, a narrow no-break space grouping
+#   thousands, dates with '/'), <name>.UnderSwissLocale (LANG=de_CH.UTF-8:
+#   decimal point, dates with points, an apostrophe grouping thousands) and
+#   <name>.UnderAmericanLocale (LANG=en_US.UTF-8: month first, dates with
+#   '/', decimal point, commas grouping thousands). GoogleTest's sharding
+#   deals the tests out in turn (test i to the desktop i mod 4), so each of
+#   them runs under the Turkish desktop and one of the four; a new test
+#   joins one of them by itself. Each takes the desktop's separators as the
+#   program takes them (KVX_TEST_DESKTOP_SEPARATORS). The locales are made
+#   by localedef into the build folder (kvx_test_locales).
 function(kvx_locale_runs name target filter)
   set(arguments)
   if(filter)
     set(arguments --gtest_filter=${filter})
   endif()
   set(common LOCPATH=set:${KVX_TEST_LOCALE_DIR} KVX_TEST_DESKTOP_SEPARATORS=set:1 LANGUAGE=unset:
-             LC_NUMERIC=unset: LC_TIME=unset: LC_CTYPE=unset: LC_COLLATE=unset: LC_MESSAGES=unset:)
+             LC_NUMERIC=unset: LC_TIME=unset: LC_CTYPE=unset: LC_COLLATE=unset: LC_MESSAGES=unset:
+             GTEST_TOTAL_SHARDS=unset: GTEST_SHARD_INDEX=unset:)
   add_test(NAME ${name}.AllTestsShuffledUnderTurkishLocale COMMAND ${target} --gtest_shuffle)
   set_tests_properties(${name}.AllTestsShuffledUnderTurkishLocale PROPERTIES COST 100000 TIMEOUT 3600
     ENVIRONMENT_MODIFICATION "${common};LC_ALL=unset:;LANG=set:tr_TR.UTF-8")
-  foreach(run "German;LC_ALL=set:de_DE.UTF-8" "French;LANG=set:fr_FR.UTF-8" "Swiss;LANG=set:de_CH.UTF-8")
+  set(shards 4)
+  set(shard 0)
+  foreach(run "German;LC_ALL=set:de_DE.UTF-8" "French;LANG=set:fr_FR.UTF-8" "Swiss;LANG=set:de_CH.UTF-8"
+              "American;LANG=set:en_US.UTF-8")
     list(GET run 0 desktop)
     list(GET run 1 setting)
     add_test(NAME ${name}.Under${desktop}Locale COMMAND ${target} ${arguments})
     set_tests_properties(${name}.Under${desktop}Locale PROPERTIES COST 90000 TIMEOUT 3600
-      ENVIRONMENT_MODIFICATION "${common};LC_ALL=unset:;LANG=unset:;${setting}")
+      ENVIRONMENT_MODIFICATION
+      "${common};LC_ALL=unset:;LANG=unset:;${setting};GTEST_TOTAL_SHARDS=set:${shards};GTEST_SHARD_INDEX=set:${shard}")
+    math(EXPR shard "${shard} + 1")
   endforeach()
 endfunction()

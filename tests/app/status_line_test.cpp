@@ -22,8 +22,11 @@ class StatusLine : public ::testing::Test {
   void SetUp() override {
     InitAstroNameTables();
     saved_ = IntlSeparators;
+    // The expected texts are day first: a month-first or year-first desktop
+    // (en_US, ja_JP) would start from its own order.
     IntlSeparators.Decimal = '.';
     IntlSeparators.Date = '.';
+    IntlSeparators.DateOrder = TShortDateOrder::DayMonthYear;
     r_.Day = 15;
     r_.Month = 3;
     r_.Year = 2024;
