@@ -221,7 +221,9 @@ TEST_F(TableCommands, MarsAndTheSunFromTheMenuIntoTheSheetAndTheGrid) {
     const int last = grid.RowCount() - 1;
     std::string lastLine;
     for (int col = 1; col < grid.ColCount(); ++col) lastLine += workbook::SeparatedField(grid.Cells(col, last), ';') + ";";
-    const std::string expected = Utf8ToCp1252(lastLine) + "\r\n";
+    // UTF-8 with its byte-order mark: the table holds degree signs.
+    const std::string expected = lastLine + "\r\n";
+    EXPECT_EQ(written.substr(0, 3), "\xEF\xBB\xBF");
     ASSERT_GE(written.size(), expected.size());
     EXPECT_EQ(written.substr(written.size() - expected.size()), expected);
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), last);

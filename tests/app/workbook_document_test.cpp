@@ -484,8 +484,9 @@ TEST(WorkbookDocument, LibreOfficeReadsSavedWorkbookAndCsv) {
   const std::string toCsv = "--convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76 ";
   std::string output = RunCommand(office + toCsv + "--outdir '" + dir + "/out1' book.xlsx 2>&1", status);
   ASSERT_EQ(status, 0) << output;
-  // Our csv is ';'-separated Windows-1252 (encoding 1 of LibreOffice's filter).
-  output = RunCommand(office + "--infilter=\"Text - txt - csv (StarCalc):59,34,1\" " + toCsv + "--outdir '" + dir +
+  // Our csv is ';'-separated UTF-8 with its byte-order mark (encoding 76 of
+  // LibreOffice's filter).
+  output = RunCommand(office + "--infilter=\"Text - txt - csv (StarCalc):59,34,76\" " + toCsv + "--outdir '" + dir +
                           "/out2' in/sheet.csv 2>&1",
                       status);
   ASSERT_EQ(status, 0) << output;
