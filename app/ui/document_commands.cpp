@@ -178,9 +178,13 @@ void TDocumentCommands::ShowWorkbookCaption() {
 }
 
 bool TDocumentCommands::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parent() && event->type() == QEvent::Close && !MayLeave()) {
-    event->ignore();
-    return true;
+  if (watched == parent() && event->type() == QEvent::Show) leaving_ = false;
+  if (watched == parent() && event->type() == QEvent::Close && !leaving_) {
+    if (!MayLeave()) {
+      event->ignore();
+      return true;
+    }
+    leaving_ = true;
   }
   return QObject::eventFilter(watched, event);
 }

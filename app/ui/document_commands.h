@@ -63,6 +63,9 @@ class TDocumentCommands : public QObject {
   std::string workbook_file_;
   int workbook_file_type_ = 0;
   std::string workbook_caption_;
+  // The user let the window close: a second close request the window
+  // system sends meanwhile (Alt+F4 pressed twice) asks nothing again.
+  bool leaving_ = false;
 };
 
 }  // namespace kvx

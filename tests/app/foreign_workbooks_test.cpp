@@ -12,6 +12,8 @@
 #include <zlib.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <cmath>
 #include <cstdint>
@@ -534,6 +536,18 @@ TEST_F(ForeignWorkbooksInTheWindow, SaveNeverRewritesAFileThatWouldNotReadBackAs
     EXPECT_EQ(files.requests.size(), asked) << "saved in place";
     EXPECT_EQ(test::TempFolder::Read(path), bytes);
   }
+  // Closing an unsaved workbook asks once, even where the window system
+  // sends its close request twice (Alt+F4 pressed twice).
+  form.Workbook().SetEntry(1, 1, "unsaved");
+  form.State().Document.DocumentSaved = 0;
+  messages_.messages.clear();
+  messages_.QueueReply(MessageResult::No);
+  for (int i = 0; i < 2; ++i) {
+    QCloseEvent request;
+    QApplication::sendEvent(&form, &request);
+    EXPECT_TRUE(request.isAccepted());
+  }
+  EXPECT_EQ(messages_.messages.size(), 1u);
   form.close();
 }
 
