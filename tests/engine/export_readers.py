@@ -12,6 +12,11 @@ do, for table_exports_test.cpp, and prints every cell as it came in.
       the .xlsx LibreOffice wrote of the file (soffice --convert-to),
       read with openpyxl: the types LibreOffice gave the cells.
 
+  export_readers.py batch JOBS
+      each line of the file JOBS one of the two above, its words separated
+      by tabs: the readers in one start of Python, each job's rows followed
+      by a line holding only "=" (a failed job prints "!" and the error).
+
 One line per row (for pandas from the first line after the header), one
 field per cell, separated by tabs: "n:<number>", "d:<yyyy-mm-dd hh:mm:ss>",
 "t:<hh:mm:ss>", "s:<text>" (tabs and line breaks as \\t and \\n), "e:" for an
@@ -73,8 +78,21 @@ def read_xlsx(path):
         print("\t".join(text_of(value) for value in row))
 
 
-if __name__ == "__main__":
-    if sys.argv[1] == "pandas":
-        read_pandas(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6:])
+def run(words):
+    if words[0] == "pandas":
+        read_pandas(words[1], words[2], words[3], words[4], words[5:])
     else:
-        read_xlsx(sys.argv[2])
+        read_xlsx(words[1])
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "batch":
+        with open(sys.argv[2], encoding="utf-8") as jobs:
+            for line in jobs:
+                try:
+                    run(line.rstrip("\n").split("\t"))
+                except Exception as error:  # the test names the job that failed
+                    print("!" + repr(error))
+                print("=")
+    else:
+        run(sys.argv[1:])

@@ -327,6 +327,15 @@ std::vector<int> DateColumns(const TWorkbook& book) {
   return columns;
 }
 
+// One file for one of the readers of export_readers.py: its line of the
+// batch, and the first row of the file the reader gives back.
+struct TReaderJob {
+  const TExport* File;
+  const char* Reader;
+  int First;
+  std::string Line;
+};
+
 std::string MarkName(char mark) {
   switch (mark) {
     case '\t':
@@ -395,49 +404,55 @@ TEST(TableExports, EveryTableReadsAsItIsShownByOtherProgramsAndOnOtherDesktops) 
       }
     }
     ApplyLocaleSeparators(writer.Separators);
+    std::vector<TReaderJob> jobs;
     // LibreOffice under the writer's locale, with its csv import's defaults
     // but the separator.
     if (office) {
       const std::string locales = test::ShellWord(KVX_TEST_LOCALE_DIR);
       const std::string converted = folder.File("office");
-      // One start of LibreOffice per kind of file, as on the writer's
-      // desktop: its locale (with UTF-8 text) made for the tests, a profile
-      // of its own.
-      for (const bool csv : {false, true}) {
-        std::string paths;
-        for (const TExport& file : files) {
-          if (file.Csv == csv) paths += " " + test::ShellWord(file.Path);
-        }
-        const std::string filter = std::string("Text - txt - csv (StarCalc):") + (csv ? "59" : "9") + ",34,,1";
-        int status = 0;
-        RunCommand("cd " + test::ShellWord(folder.Path().string()) + " && env -u LANGUAGE -u LANG LOCPATH=" + locales +
-                       " LC_ALL=" + writer.Name + ".UTF-8 soffice --headless --norestore -env:UserInstallation=file://" +
-                       folder.Path().string() + "/profile --infilter=" + test::ShellWord(filter) +
-                       " --convert-to xlsx --outdir " + test::ShellWord(converted) + paths + " >/dev/null 2>&1",
-                   status);
-        ASSERT_EQ(status, 0) << writer.Name;
-      }
+      // One start of LibreOffice for the files of the writer's desktop: its
+      // locale (with UTF-8 text) made for the tests, a profile of its own.
+      // The import splits at a tab and at a ';' (no field of these files
+      // holds the other file's separator).
+      std::string paths;
+      for (const TExport& file : files) paths += " " + test::ShellWord(file.Path);
+      const std::string filter = "Text - txt - csv (StarCalc):9/59,34,,1";
+      int status = 0;
+      RunCommand("cd " + test::ShellWord(folder.Path().string()) + " && env -u LANGUAGE -u LANG LOCPATH=" + locales +
+                     " LC_ALL=" + writer.Name + ".UTF-8 soffice --headless --norestore -env:UserInstallation=file://" +
+                     folder.Path().string() + "/profile --infilter=" + test::ShellWord(filter) +
+                     " --convert-to xlsx --outdir " + test::ShellWord(converted) + paths + " >/dev/null 2>&1",
+                 status);
+      ASSERT_EQ(status, 0) << writer.Name;
       for (const TExport& file : files) {
-        const std::string xlsx = converted + "/" + file.Name.substr(0, file.Name.size() - 4) + ".xlsx";
-        int status = 0;
-        const std::string output =
-            RunCommand("/usr/bin/python3 " + test::ShellWord(readers) + " xlsx " + test::ShellWord(xlsx), status);
-        ASSERT_EQ(status, 0) << output;
-        ExpectReadAsShown(file, ParseRows(output), 1, "LibreOffice");
+        jobs.push_back({&file, "LibreOffice", 1,
+                        "xlsx\t" + converted + "/" + file.Name.substr(0, file.Name.size() - 4) + ".xlsx"});
       }
     }
     if (pandas) {
       for (const TExport& file : files) {
         const char decimal = file.Check.DecimalTo != 0 ? file.Check.DecimalTo : writer.Separators.Decimal;
-        std::string command = "/usr/bin/python3 " + test::ShellWord(readers) + " pandas " +
-                              test::ShellWord(file.Path) + " " + (file.Csv ? test::ShellWord(";") : "tab") + " " +
-                              test::ShellWord(MarkName(decimal)) + " " +
-                              test::ShellWord(MarkName(file.Csv ? 0 : writer.Separators.Thousands));
-        for (const int column : DateColumns(*file.Book)) command += " " + WholeNumberText(column);
-        int status = 0;
-        const std::string output = RunCommand(command + " 2>&1", status);
-        ASSERT_EQ(status, 0) << output;
-        ExpectReadAsShown(file, ParseRows(output), 2, "pandas");
+        std::string job = "pandas\t" + file.Path + "\t" + (file.Csv ? ";" : "tab") + "\t" + MarkName(decimal) + "\t" +
+                          MarkName(file.Csv ? 0 : writer.Separators.Thousands);
+        for (const int column : DateColumns(*file.Book)) job += "\t" + WholeNumberText(column);
+        jobs.push_back({&file, "pandas", 2, job});
+      }
+    }
+    // Both readers in one start of Python.
+    if (!jobs.empty()) {
+      std::string lines;
+      for (const TReaderJob& job : jobs) lines += job.Line + "\n";
+      const std::string list = folder.Write(std::string(writer.Name) + "_jobs.txt", lines);
+      int status = 0;
+      const std::string output = RunCommand(
+          "/usr/bin/python3 " + test::ShellWord(readers) + " batch " + test::ShellWord(list) + " 2>&1", status);
+      ASSERT_EQ(status, 0) << output;
+      std::istringstream results(output);
+      for (const TReaderJob& job : jobs) {
+        std::string rows, line;
+        while (std::getline(results, line) && line != "=") rows += line + "\n";
+        ASSERT_NE(rows.rfind('!', 0), 0u) << job.Reader << " " << job.File->Name << ": " << rows;
+        ExpectReadAsShown(*job.File, ParseRows(rows), job.First, job.Reader);
       }
     }
   }
