@@ -43,6 +43,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
+#include "bench/bench_files.h"
 #include "platform/number_text.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbook_files.h"
@@ -55,22 +56,15 @@ using kvx::workbook::TWorkbook;
 
 constexpr int kLines = 100000;
 
-fs::path Folder() {
-  const fs::path folder = fs::temp_directory_path() / "kvx_read_cost_bench";
-  fs::create_directories(folder);
-  return folder;
-}
+fs::path Folder() { return kvx::bench::BenchFolder("kvx_read_cost_bench"); }
 
 // The file `name` in the folder, its lines made by `line` (1 to kLines)
 // when it is not there.
 template <class TLine>
 std::string FileOf(const char* name, TLine&& line) {
-  const fs::path path = Folder() / name;
-  if (!fs::exists(path)) {
-    std::ofstream out(path, std::ios::binary);
+  return kvx::bench::BenchFile(Folder() / name, [&](std::ofstream& out) {
     for (int r = 1; r <= kLines; ++r) out << line(r);
-  }
-  return path.string();
+  });
 }
 
 // `scaled` / 10^decimals with a decimal comma or point.

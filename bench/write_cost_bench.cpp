@@ -50,6 +50,7 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
+#include "bench/bench_files.h"
 #include "bench/catalogue_lines.h"
 #include "catalogues/astorb_conversion.h"
 #include "platform/globals.h"
@@ -65,21 +66,12 @@ using kvx::workbook::TWorkbook;
 
 constexpr int kLines = 100000;
 
-fs::path Folder() {
-  const fs::path folder = fs::temp_directory_path() / "kvx_write_cost_bench";
-  fs::create_directories(folder);
-  return folder;
-}
+fs::path Folder() { return kvx::bench::BenchFolder("kvx_write_cost_bench"); }
 
 // The file `name` in the folder, made by `make` when it is not there.
 template <class TMake>
 std::string FileOf(const char* name, TMake&& make) {
-  const fs::path path = Folder() / name;
-  if (!fs::exists(path)) {
-    std::ofstream out(path, std::ios::binary);
-    make(out);
-  }
-  return path.string();
+  return kvx::bench::BenchFile(Folder() / name, make);
 }
 
 // 100,000 lines of 10 numbers with decimal commas ("12345,6789").
@@ -154,13 +146,9 @@ BENCHMARK(BM_SaveComputedAsText)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The catalogue in a folder of its own (the output is written beside it).
 template <class TLine>
 std::string Catalogue(const char* folder, const char* name, TLine&& make) {
-  const fs::path path = Folder() / folder / name;
-  fs::create_directories(path.parent_path());
-  if (!fs::exists(path)) {
-    std::ofstream out(path, std::ios::binary);
+  return kvx::bench::BenchFile(Folder() / folder / name, [&](std::ofstream& out) {
     for (int k = 1; k <= kLines; ++k) out << make(k) << '\n';
-  }
-  return path.string();
+  });
 }
 
 // Arg: the output format (1 own format, 2 HomePlanet).

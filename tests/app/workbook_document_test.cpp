@@ -20,6 +20,7 @@
 #include "support/recording_file_dialog.h"
 #include "support/recording_message_sink.h"
 #include "support/temp_folder.h"
+#include "support/shell_word.h"
 
 namespace kvx {
 namespace {
@@ -443,19 +444,7 @@ std::vector<std::vector<std::string>> ParseCommaSeparated(const std::string& tex
   return rows;
 }
 
-std::string RunCommand(const std::string& command, int& status) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    status = -1;
-    return output;
-  }
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  status = pclose(pipe);
-  return output;
-}
+using test::RunCommand;
 
 // LibreOffice reads what Save as and Save as csv wrote: converted to csv by
 // it, both files show the sheet's values.

@@ -63,18 +63,7 @@ const TDesktop kDesktops[] = {
     {"ja_JP", {'.', ',', '/', ':', ',', kYearFirst}},
 };
 
-std::string RunCommand(const std::string& command, int& status) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    status = -1;
-    return output;
-  }
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
-  status = pclose(pipe);
-  return output;
-}
+using test::RunCommand;
 
 bool Have(const std::string& command) {
   int status = 0;

@@ -31,6 +31,7 @@
 #include "support/recording_progress.h"
 #include "support/table_request.h"
 #include "support/temp_folder.h"
+#include "support/shell_word.h"
 #include "theories/theory_library_test_support.h"
 
 namespace kvx {
@@ -549,19 +550,7 @@ TEST(PlanetElements, Vsop82AgainstSwissEphemeris) {
 }
 
 // Output of a shell command and its exit status.
-std::string RunCommand(const std::string& command, int& status) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    status = -1;
-    return output;
-  }
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  status = pclose(pipe);
-  return output;
-}
+using test::RunCommand;
 
 // A written table saved as .xlsx keeps its headings, numbers and texts for
 // other readers (when python3-openpyxl and LibreOffice are installed).

@@ -20,24 +20,14 @@
 #include "platform/workbook/xlsx_properties.h"
 #include "support/office_command.h"
 #include "support/temp_folder.h"
+#include "support/shell_word.h"
 
 namespace kvx::workbook {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunCommand(const std::string& command, int& status) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    status = -1;
-    return output;
-  }
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
-  status = pclose(pipe);
-  return output;
-}
+using test::RunCommand;
 
 bool HaveCommand(const std::string& test) {
   int status = 0;
