@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the test configuration (with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and the Release
-# configuration, both with warnings as errors, runs the fuzz targets briefly,
-# checks the format of the program code and runs every test.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets' replays
+# among its programs) and the Release configuration, both with warnings as
+# errors, checks the format of the program code and runs every test: each
+# test program whole (shuffled, and shared out among the desktops where a
+# folder has desktop runs), the fuzz targets on their seeds and fixed
+# mutations, the source checks. Arguments go to ctest; `./test.sh -L single`
+# runs each test in a process of its own instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
@@ -22,9 +26,9 @@ cmake --build build-release
 # --- end of the Release configuration
 # Every package the build and the tests use must come from tools/packages.sh.
 tools/check_packages.sh build-test build-release
-# Every fuzz target (tests/fuzz/, a clang build of its own in build-fuzz/) on
-# its seeds and a fixed set of mutations, so that they keep building and the
-# inputs that once broke a reader stay mended.
-KVX_FUZZ_JOBS=${KVX_FUZZ_JOBS:-$(nproc)} ./fuzz.sh --brief
 cd build-test
+# The tests one by one (label "single") run again in the whole runs.
+if [ $# -eq 0 ]; then
+  set -- -LE single
+fi
 ctest --output-on-failure --parallel "$(nproc)" "$@"

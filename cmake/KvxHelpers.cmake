@@ -87,7 +87,10 @@ function(kvx_test_folder name)
                                    $<TARGET_OBJECTS:kvx_global_state_guard>)
   target_link_libraries(${target} PRIVATE kvx_core)
   # Widget tests pick the offscreen platform in their main.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # Each test alone too, for a developer's `ctest -R`; labelled "single",
+  # so that ./test.sh (and CI) can leave them out: the whole runs below run
+  # every one of them as well.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS single)
   # The longest runs: a high cost starts them first among the others.
   if(ARG_LOCALES)
     kvx_locale_runs(${name} ${target} "${ARG_LOCALE_FILTER}")
