@@ -360,9 +360,15 @@ bool TMainForm::LoadConfiguration(const std::string& fileName) {
 
 bool TMainForm::SaveConfiguration(const std::string& fileName) { return config_.Save(fileName, GatherConfiguration()); }
 
+// The start writes the default configuration where the data folder has
+// none; a file that is there but was refused (damaged, another program's)
+// stays as the user has it, for the user to look at.
 void TMainForm::SaveStartupConfiguration() {
   if (!config_.FileName().empty() || state_.DataFolder.empty()) return;
-  SaveConfiguration(state_.DataFolder + "/" + kDefaultConfigFileName);
+  const std::string path = state_.DataFolder + "/" + kDefaultConfigFileName;
+  std::error_code error;
+  if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found) return;
+  SaveConfiguration(path);
 }
 
 TResultGridLook& TMainForm::GridLook() { return documents_->Look(); }

@@ -525,6 +525,20 @@ TEST_F(ConfigWindow, StartSavesTheDefaultFileAndLoadApplySaveIsByteExact) {
   EXPECT_EQ(form.Documents().Look().Font.Name, "Courier");
   ASSERT_TRUE(form.SaveConfiguration(saved));
   EXPECT_EQ(Read(saved), std::string(changedFile.begin(), changedFile.end()));
+
+  // A start that refuses the data folder's configuration (cut short) names
+  // it and leaves it as it is: the defaults are not written over it.
+  const std::string cut = first.substr(0, 1000);
+  std::ofstream(startup, std::ios::binary | std::ios::trunc) << cut;
+  messages_.messages.clear();
+  {
+    TMainForm again;
+    ScopedMessageSink answers(messages_);
+    ASSERT_NO_FATAL_FAILURE(Start(again));
+    EXPECT_TRUE(again.Configuration().FileName().empty());
+  }
+  EXPECT_FALSE(messages_.messages.empty()) << "the refused file is named";
+  EXPECT_EQ(Read(startup), cut);
 }
 
 TEST_F(ConfigWindow, ApplyFallsBackWhereFilesCatalogueOrDatabaseAreMissing) {
