@@ -1,11 +1,19 @@
 // The input files of the benchmarks: made once in a folder of the
 // benchmark's own under the system's temporary folder, read again by later
 // runs (and by the run under callgrind, which must not count their making).
+// With them the marks between which bench/instruction_cost.sh counts
+// (CALLGRIND_TOGGLE_COLLECT, nothing where valgrind's header is missing).
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace kvx::bench {
 

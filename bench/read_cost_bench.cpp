@@ -37,12 +37,6 @@
 #include <fstream>
 #include <string>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_TOGGLE_COLLECT
-#endif
-
 #include "bench/bench_files.h"
 #include "platform/number_text.h"
 #include "platform/workbook/workbook.h"

@@ -44,12 +44,6 @@
 #include <fstream>
 #include <string>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_TOGGLE_COLLECT
-#endif
-
 #include "bench/bench_files.h"
 #include "bench/catalogue_lines.h"
 #include "catalogues/astorb_conversion.h"
