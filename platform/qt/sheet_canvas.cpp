@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/number_text.h"
 #include "platform/qt/workbook_view.h"
 
 namespace kvx {
@@ -36,7 +37,7 @@ int TSheetCanvas::HeaderWidth() const {
   font.setPointSizeF(std::max(4.0, 9.0 * Zoom()));
   const QFontMetrics metrics(font);
   const int last = std::max({book_.LastRow(), book_.Row(), book_.CurrentSheetData().TopRow + 100});
-  const int digits = static_cast<int>(std::to_string(last).size());
+  const int digits = static_cast<int>(WholeNumberText(last).size());
   return metrics.horizontalAdvance(QString(std::max(3, digits), QChar('0'))) + 10;
 }
 

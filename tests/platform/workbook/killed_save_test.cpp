@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/number_text.h"
 #include "platform/safe_file_write.h"
 #include "platform/save_failure.h"
 #include "platform/workbook/workbook.h"
@@ -85,7 +86,7 @@ void Fill(TWorkbook& book, const std::string& word, int rows) {
   std::mt19937 letters(7);
   for (int r = 1; r <= rows; ++r) {
     book.SetNumber(r, 1, r * 1.25);
-    std::string text = word + " " + std::to_string(r) + " ";
+    std::string text = word + " " + WholeNumberText(r) + " ";
     while (text.size() < 1000) text += kLetters[letters() % kLetters.size()];
     book.SetText(r, 2, text);
   }
@@ -106,8 +107,8 @@ class KilledSave {
  public:
   KilledSave() {
     for (int k = 0; k < 15000; ++k) {
-      oldText_ += "old line " + std::to_string(k) + "\r\n";
-      newText_ += "the new line " + std::to_string(k) + "\r\n";
+      oldText_ += "old line " + WholeNumberText(k) + "\r\n";
+      newText_ += "the new line " + WholeNumberText(k) + "\r\n";
     }
     Fill(oldBook_, "old", kRows);
     Fill(newBook_, "new", kRows);
@@ -228,7 +229,7 @@ TEST(KilledSaves, TheFileIsOldNewOrOfferedBackNeverTorn) {
   std::vector<Clock::duration> took(4);
   std::vector<int> steps(4);
   for (std::size_t kind = 0; kind < 4; ++kind) {
-    const std::string folder = saves.Scratch().File("whole" + std::to_string(kind));
+    const std::string folder = saves.Scratch().File("whole" + WholeNumberText(kind));
     saves.Run(roads[kind], folder, {}, took[kind], steps[kind]);
     ASSERT_GT(steps[kind], 2) << roads[kind].Label;
     fs::remove_all(folder);
@@ -245,10 +246,10 @@ TEST(KilledSaves, TheFileIsOldNewOrOfferedBackNeverTorn) {
       kill.Step = std::uniform_int_distribution<int>(1, steps[kind])(random);
       kill.Seed = static_cast<std::uint32_t>(random());
     }
-    SCOPED_TRACE(std::string(road.Label) + ", trial " + std::to_string(trial) + ", killed after " +
-                 std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(kill.Delay).count()) +
-                 " µs or at step " + std::to_string(kill.Step));
-    const std::string folder = saves.Scratch().File("trial" + std::to_string(trial));
+    SCOPED_TRACE(std::string(road.Label) + ", trial " + WholeNumberText(trial) + ", killed after " +
+                 WholeNumberText(std::chrono::duration_cast<std::chrono::microseconds>(kill.Delay).count()) +
+                 " µs or at step " + WholeNumberText(kill.Step));
+    const std::string folder = saves.Scratch().File("trial" + WholeNumberText(trial));
     Clock::duration ignored{};
     int ran = 0;
     saves.Run(road, folder, kill, ignored, ran);
