@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/mystringgrid.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

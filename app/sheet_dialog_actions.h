@@ -14,7 +14,7 @@
 
 #include "app/table_document.h"
 #include "engine/mystringgrid.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

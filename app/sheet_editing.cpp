@@ -8,7 +8,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
-#include "platform/workbook/cell_matchers.h"
+#include "workbook/cell_matchers.h"
 
 namespace kvx {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

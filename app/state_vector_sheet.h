@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/nbody_setup.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

@@ -10,7 +10,7 @@
 #include "core/time_scales.h"
 #include "core/vector_math.h"
 #include "engine/cell_format.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/observer_record.h"
-#include "platform/workbook/cell_reference.h"
+#include "workbook/cell_reference.h"
 
 namespace kvx {
 

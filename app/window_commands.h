@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/mystringgrid.h"
-#include "platform/workbook/workbook.h"
 #include "setup/clock_list.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

@@ -16,10 +16,10 @@
 #include "platform/safe_file_write.h"
 #include "platform/save_failure.h"
 #include "platform/text_encoding.h"
-#include "platform/workbook/read_failure.h"
-#include "platform/workbook/save_over.h"
-#include "platform/workbook/workbook_files.h"
-#include "platform/workbook/xlsx_package.h"
+#include "workbook/read_failure.h"
+#include "workbook/save_over.h"
+#include "workbook/workbook_files.h"
+#include "workbook/xlsx_package.h"
 
 namespace kvx {
 

@@ -13,7 +13,7 @@
 
 #include "app/document_state.h"
 #include "engine/mystringgrid.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

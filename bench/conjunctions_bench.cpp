@@ -13,7 +13,7 @@
 #include "events/conjunction_search.h"
 #include "events/conjunction_table_writer.h"
 #include "platform/globals.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "setup/column_sets.h"
 #include "tests/engine/sun_planet_support.h"
 #include "tests/support/theory_selection.h"

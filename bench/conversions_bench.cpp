@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/time_scales.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "setup/column_sets.h"
 #include "tables/coordinate_conversion.h"
 #include "tables/gauss_krueger.h"

@@ -8,7 +8,7 @@
 
 #include "app/main_form_state.h"
 #include "app/table_document.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/workbook_files.h"
 
 namespace {
 

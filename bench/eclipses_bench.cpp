@@ -10,7 +10,7 @@
 #include "core/table_config.h"
 #include "core/time_scales.h"
 #include "eclipses/solar_eclipse.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "theories/theory_libraries.h"
 
 namespace kvx {

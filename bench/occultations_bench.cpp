@@ -17,7 +17,7 @@
 #include "eclipses/planet_star_occultation.h"
 #include "engine/table_sink.h"
 #include "platform/paths.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "theories/theory_libraries.h"
 
 namespace kvx {

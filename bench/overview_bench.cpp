@@ -12,7 +12,7 @@
 #include "core/time_scales.h"
 #include "engine/moon.h"
 #include "engine/table_globals.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "setup/column_sets.h"
 #include "tables/batch_tables.h"
 #include "tables/daily_overview.h"

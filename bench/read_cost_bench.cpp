@@ -39,8 +39,8 @@
 
 #include "bench/bench_files.h"
 #include "platform/number_text.h"
-#include "platform/workbook/workbook.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/workbook.h"
+#include "workbook/workbook_files.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/workbook/workbook.h"
-#include "platform/workbook/workbook_files.h"
-#if __has_include("platform/workbook/text_layout.h")
-#include "platform/workbook/text_layout.h"
+#include "workbook/workbook.h"
+#include "workbook/workbook_files.h"
+#if __has_include("workbook/text_layout.h")
+#include "workbook/text_layout.h"
 #define KVX_TEXT_SAVE_IN_PLACE 1
 #endif
 

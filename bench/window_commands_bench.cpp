@@ -7,7 +7,7 @@
 #include "app/window_commands.h"
 #include "core/name_tables.h"
 #include "platform/globals.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 namespace {

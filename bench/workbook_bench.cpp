@@ -14,8 +14,8 @@
 
 #include "core/name_tables.h"
 #include "engine/cell_format.h"
-#include "platform/workbook/isolated_read.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/isolated_read.h"
+#include "workbook/workbook_files.h"
 
 namespace {
 

@@ -49,8 +49,8 @@
 #include "catalogues/astorb_conversion.h"
 #include "platform/globals.h"
 #include "platform/number_text.h"
-#include "platform/workbook/workbook.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/workbook.h"
+#include "workbook/workbook_files.h"
 
 namespace {
 

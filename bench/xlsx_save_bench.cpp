@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/workbook/workbook_files.h"
+#include "workbook/workbook_files.h"
 
 namespace {
 

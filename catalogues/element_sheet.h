@@ -22,7 +22,7 @@
 #include "core/asteroid_elements.h"
 #include "core/comet_elements.h"
 #include "core/table_config.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

@@ -59,11 +59,6 @@ set(KVX_UNITY_SKIP
   orbitdet/ui/start_values_dialog.cpp
   platform/color_chooser.cpp
   platform/folder_chooser.cpp
-  platform/qt/sheet_painting.cpp
-  platform/qt/workbook_dialogs.cpp
-  platform/workbook/text_dates.cpp
-  platform/workbook/text_files.cpp
-  platform/workbook/xlsx_package.cpp
   setup/ui/clocks_dialog.cpp
   setup/ui/column_titles_dialog.cpp
   setup/ui/data_formats_dialog.cpp
@@ -123,4 +118,9 @@ set(KVX_UNITY_SKIP
   theories/saturn_moons_short.cpp
   theories/sgp4.cpp
   theories/sun_position.cpp
+  workbook/text_dates.cpp
+  workbook/text_files.cpp
+  workbook/ui/sheet_painting.cpp
+  workbook/ui/workbook_dialogs.cpp
+  workbook/xlsx_package.cpp
 )

@@ -35,7 +35,7 @@
 #include <string>
 
 #include "engine/mystringgrid.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

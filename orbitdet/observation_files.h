@@ -18,7 +18,7 @@
 
 #include "orbitdet/observations.h"
 #include "platform/file_dialog.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

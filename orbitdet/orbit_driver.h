@@ -19,8 +19,8 @@
 #include "core/table_config.h"
 #include "orbitdet/differential_correction.h"
 #include "orbitdet/observations.h"
-#include "platform/workbook/workbook.h"
 #include "theories/theory_types.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

@@ -15,7 +15,7 @@
 #include "core/table_config.h"
 #include "orbitdet/observations.h"
 #include "platform/file_dialog.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

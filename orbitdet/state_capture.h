@@ -12,7 +12,7 @@
 #include <string>
 
 #include "orbitdet/observations.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

@@ -1,8 +1,8 @@
 #include "setup/julian_date_cells.h"
 
 #include "platform/messages.h"
-#include "platform/workbook/workbook.h"
 #include "setup/entry_checks.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 fix=0
 [ "${1:-}" = "--fix" ] && fix=1
-folders=(platform core theories engine catalogues setup tables eclipses orbitdet events app)
+folders=(platform workbook core theories engine catalogues setup tables eclipses orbitdet events app)
 
 files=()
 mapfile -d '' files < <(git ls-files -z -- "${folders[@]/%//*.cpp}" "${folders[@]/%//*.h}")

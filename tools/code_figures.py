@@ -29,7 +29,7 @@ import subprocess
 import sys
 import tempfile
 
-PROGRAM_FOLDERS = ["platform", "core", "theories", "engine", "catalogues", "setup", "tables", "eclipses",
+PROGRAM_FOLDERS = ["platform", "workbook", "core", "theories", "engine", "catalogues", "setup", "tables", "eclipses",
                    "events", "orbitdet", "app"]
 WINDOW = "app/ui/main_window"
 

@@ -22,7 +22,7 @@
 #include "engine/ui/mystringgrid_view.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
-#include "platform/qt/workbook_dialogs.h"
+#include "workbook/ui/workbook_dialogs.h"
 
 namespace kvx {
 

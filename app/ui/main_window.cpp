@@ -54,11 +54,11 @@
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/qt/qt_message_sink.h"
 #include "platform/qt/qt_progress.h"
-#include "platform/qt/workbook_view.h"
 #include "platform/settings_store.h"
 #include "setup/ui/date_place_dialog.h"
 #include "setup/ui/location_dialog.h"
 #include "theories/theory_libraries.h"
+#include "workbook/ui/workbook_view.h"
 
 namespace kvx {
 

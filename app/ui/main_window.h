@@ -20,12 +20,12 @@
 #include "engine/mystringgrid.h"
 #include "events/event_list.h"
 #include "orbitdet/observations.h"
-#include "platform/workbook/workbook.h"
 #include "setup/clock_list.h"
 #include "theories/moon_cache.h"
 #include "theories/theory_state.h"
 #include "theories/theory_types.h"
 #include "theories/tle.h"
+#include "workbook/workbook.h"
 
 class QLabel;
 class QMenu;

@@ -10,8 +10,8 @@
 #include "app/ui/menu_commands.h"
 #include "core/records.h"
 #include "platform/globals.h"
-#include "platform/qt/workbook_view.h"
 #include "theories/tle.h"
+#include "workbook/ui/workbook_view.h"
 
 namespace kvx {
 

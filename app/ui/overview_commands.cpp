@@ -19,7 +19,6 @@
 #include "engine/planet.h"
 #include "engine/sun.h"
 #include "platform/globals.h"
-#include "platform/workbook/workbook.h"
 #include "setup/setup_routines.h"
 #include "setup/ui/dialog_owner.h"
 #include "tables/batch_tables.h"
@@ -28,6 +27,7 @@
 #include "tables/ui/single_date_page_view.h"
 #include "theories/observer_completion.h"
 #include "theories/planet_positions.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

@@ -53,7 +53,6 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
-#include "platform/qt/workbook_view.h"
 #include "platform/settings_store.h"
 #include "setup/clock_list.h"
 #include "setup/ui/clocks_dialog.h"
@@ -63,6 +62,7 @@
 #include "setup/ui/numeric_options_dialog.h"
 #include "setup/ui/world_cities_dialog.h"
 #include "theories/moon_cache.h"
+#include "workbook/ui/workbook_view.h"
 
 namespace kvx {
 

@@ -21,8 +21,8 @@
 #include "platform/qt/dialog_buttons.h"
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/qt/qt_translations.h"
-#include "platform/qt/workbook_view.h"
 #include "platform/settings_store.h"
+#include "workbook/ui/workbook_view.h"
 
 namespace kvx {
 

@@ -41,10 +41,10 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
-#include "platform/qt/workbook_dialogs.h"
-#include "platform/qt/workbook_view.h"
 #include "setup/setup_routines.h"
 #include "setup/ui/column_titles_dialog.h"
+#include "workbook/ui/workbook_dialogs.h"
+#include "workbook/ui/workbook_view.h"
 
 namespace kvx {
 

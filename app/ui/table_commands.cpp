@@ -32,13 +32,13 @@
 #include "engine/table_sink.h"
 #include "engine/user_object.h"
 #include "platform/globals.h"
-#include "platform/workbook/workbook.h"
 #include "setup/setup_routines.h"
 #include "setup/ui/date_place_dialog.h"
 #include "setup/ui/dialog_owner.h"
 #include "setup/ui/location_dialog.h"
 #include "setup/ui/period_dialog.h"
 #include "theories/planet_positions.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

@@ -31,8 +31,8 @@
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
 #include "platform/settings_store.h"
-#include "platform/workbook/cell_matchers.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/cell_matchers.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

@@ -24,9 +24,9 @@
 #include "platform/qt/dialog_buttons.h"
 #include "platform/qt/dialog_rows.h"
 #include "platform/qt/named_widgets.h"
-#include "platform/workbook/workbook.h"
 #include "setup/entry_checks.h"
 #include "setup/julian_date_cells.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 

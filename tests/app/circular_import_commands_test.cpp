@@ -20,7 +20,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "support/qt/save_png.h"
 #include "support/recording_file_dialog.h"
 #include "support/qt/main_form_test.h"

@@ -28,8 +28,8 @@
 #include "app/workbook_document.h"
 #include "platform/file_dialog.h"
 #include "platform/globals.h"
-#include "platform/workbook/number_format.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/number_format.h"
+#include "workbook/workbook_files.h"
 #include "support/qt/main_form_test.h"
 #include "support/recording_file_dialog.h"
 #include "support/recording_message_sink.h"
@@ -151,7 +151,7 @@ TEST(ForeignWorkbooks, WhatTheWorkbookDoesNotKeepIsNamedInOneNote) {
     Document d;
     LanguageEnglish = english;
     ASSERT_TRUE(OpenDocument(
-        d.doc, std::string(KVX_FIXTURE_DIR) + "/../../platform/workbook/fixtures/legacy_losses.xls"));
+        d.doc, std::string(KVX_FIXTURE_DIR) + "/../../workbook/fixtures/legacy_losses.xls"));
     ASSERT_EQ(d.sink.messages.size(), 1u);
     EXPECT_EQ(d.sink.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(d.sink.messages[0].text,
@@ -451,7 +451,7 @@ TEST_F(ForeignWorkbooksInTheWindow, SaveNeverRewritesAFileThatWouldNotReadBackAs
     std::string NewName;   // Save as proposes it
     std::string A1, B1;    // the cells as opened
   };
-  const std::string legacy = std::string(KVX_FIXTURE_DIR) + "/../../platform/workbook/fixtures/legacy_values.xls";
+  const std::string legacy = std::string(KVX_FIXTURE_DIR) + "/../../workbook/fixtures/legacy_values.xls";
   const std::vector<Case> cases = {
       {"macro_save.xlsm", test::TempFolder::Read(Fixture("macro_save.xlsm")), "macro project", "macro_save.xlsx", "Makro",
        "42"},

@@ -525,7 +525,7 @@ class TProgramTexts {
  public:
   explicit TProgramTexts(const std::filesystem::path& root) {
     for (const char* folder : {"app", "core", "theories", "engine", "setup", "tables", "catalogues", "eclipses",
-                               "events", "orbitdet", "platform"}) {
+                               "events", "orbitdet", "platform", "workbook"}) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
         const std::string ext = entry.path().extension().string();
         if (entry.path().filename() == "menu_table.cpp") continue;  // read as a table below

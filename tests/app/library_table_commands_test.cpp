@@ -16,7 +16,7 @@
 #include "engine/table_globals.h"
 #include "platform/globals.h"
 #include "platform/settings_store.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "support/qt/main_form_test.h"
 #include "support/recording_message_sink.h"
 #include "support/temp_folder.h"

@@ -22,7 +22,7 @@
 #include "engine/ui/mystringgrid_view.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
-#include "platform/qt/workbook_view.h"
+#include "workbook/ui/workbook_view.h"
 #include "platform/settings_store.h"
 #include "support/qt/main_form_test.h"
 #include "support/qt/save_png.h"

@@ -15,7 +15,7 @@
 #include "app/ui/menu_commands.h"
 #include "core/records.h"
 #include "engine/orbit_integration.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "support/qt/main_form_test.h"
 #include "support/qt/save_png.h"
 #include "theories/position_file_writer.h"

@@ -20,7 +20,7 @@
 #include "orbitdet/ui/orbit_forms.h"
 #include "orbitdet/ui/orbit_options_dialog.h"
 #include "platform/globals.h"
-#include "platform/qt/workbook_view.h"
+#include "workbook/ui/workbook_view.h"
 #include "platform/settings_store.h"
 #include "setup/ui/edit_controls.h"
 #include "support/qt/main_form_test.h"

@@ -20,7 +20,7 @@
 #include "app/ui/menu_commands.h"
 #include "core/name_tables.h"
 #include "engine/ui/mystringgrid_view.h"
-#include "platform/qt/workbook_view.h"
+#include "workbook/ui/workbook_view.h"
 #include "eclipses/ui/planet_occultation_dialog.h"
 #include "platform/globals.h"
 #include "platform/messages.h"

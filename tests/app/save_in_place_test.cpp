@@ -20,7 +20,7 @@
 #include "platform/file_dialog.h"
 #include "platform/globals.h"
 #include "platform/locale_reader.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/workbook_files.h"
 #include "support/qt/main_form_test.h"
 #include "support/access_list.h"
 #include "support/recording_file_dialog.h"
@@ -32,7 +32,7 @@ namespace kvx {
 namespace {
 
 std::string BadInput(const std::string& name) {
-  return std::string(KVX_FIXTURE_DIR) + "/../../platform/workbook/fixtures/bad-inputs/" + name;
+  return std::string(KVX_FIXTURE_DIR) + "/../../workbook/fixtures/bad-inputs/" + name;
 }
 
 class SaveInPlace : public test::MainFormTest {

@@ -35,7 +35,7 @@
 #include "platform/messages.h"
 #include "platform/progress.h"
 #include "platform/settings_store.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "support/cancelling_progress.h"
 #include "support/qt/main_form_test.h"
 #include "support/qt/save_png.h"

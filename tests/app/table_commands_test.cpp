@@ -35,7 +35,7 @@
 #include "platform/messages.h"
 #include "platform/progress.h"
 #include "platform/text_encoding.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/workbook_files.h"
 #include "theories/rise_set.h"
 #include "support/qt/main_form_test.h"
 #include "support/recording_file_dialog.h"

@@ -41,7 +41,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/settings_store.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "setup/city_zones.h"
 #include "setup/table_config_file.h"
 #include "setup/ui/date_place_dialog.h"

@@ -27,7 +27,7 @@
 #include "platform/messages.h"
 #include "platform/number_text.h"
 #include "platform/save_failure.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "setup/data_formats.h"
 #include "setup/table_config_file.h"
 #include "support/recording_file_dialog.h"

@@ -15,7 +15,7 @@
 #include "app/main_form_state.h"
 #include "app/workbook_document_fixture.h"
 #include "platform/globals.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/workbook_files.h"
 #include "support/office_command.h"
 #include "support/recording_file_dialog.h"
 #include "support/recording_message_sink.h"

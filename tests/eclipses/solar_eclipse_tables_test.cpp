@@ -13,8 +13,8 @@
 #include "core/time_scales.h"
 #include "eclipses/solar_eclipse.h"
 #include "platform/globals.h"
-#include "platform/workbook/workbook.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/workbook.h"
+#include "workbook/workbook_files.h"
 #include "support/temp_folder.h"
 
 namespace kvx {

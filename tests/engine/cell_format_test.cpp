@@ -4,8 +4,8 @@
 
 #include "core/name_tables.h"
 #include "platform/globals.h"
-#include "platform/workbook/number_format.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/number_format.h"
+#include "workbook/workbook_files.h"
 #include "support/temp_folder.h"
 
 namespace kvx {

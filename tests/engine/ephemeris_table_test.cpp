@@ -14,7 +14,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/progress.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "support/recording_message_sink.h"
 #include "support/recording_progress.h"
 #include "support/table_request.h"

@@ -19,7 +19,7 @@
 #include "engine/planet_elements.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "sun_planet_support.h"
 #include "support/fixtures.h"
 #include "support/recording_message_sink.h"

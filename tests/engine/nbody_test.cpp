@@ -13,7 +13,7 @@
 #include "engine/nbody_integrator.h"
 #include "orbitdet/start_values_file.h"
 #include "platform/globals.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/workbook_files.h"
 #include "platform/messages.h"
 #include "platform/progress.h"
 #include "support/fixtures.h"

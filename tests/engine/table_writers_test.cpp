@@ -25,7 +25,7 @@
 #include "engine/table_globals.h"
 #include "platform/globals.h"
 #include "platform/progress.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/workbook_files.h"
 #include "support/fixtures.h"
 #include "support/office_command.h"
 #include "support/recording_progress.h"

@@ -15,7 +15,7 @@
 #include "core/table_config.h"
 #include "setup/column_sets.h"
 #include "platform/globals.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 
 namespace kvx {
 namespace {

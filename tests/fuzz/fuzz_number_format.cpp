@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/workbook/number_format.h"
+#include "workbook/number_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kvx::workbook;

@@ -17,8 +17,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/text_encoding.h"
-#include "platform/workbook/formula_engine.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/formula_engine.h"
+#include "workbook/workbook_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kvx::workbook;

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/workbook/isolated_read.h"
-#include "platform/workbook/workbook_files.h"
+#include "workbook/isolated_read.h"
+#include "workbook/workbook_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kvx::workbook;

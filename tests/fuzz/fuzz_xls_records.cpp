@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/text_encoding.h"
-#include "platform/workbook/xls_records.h"
+#include "workbook/xls_records.h"
 
 using namespace kvx;
 

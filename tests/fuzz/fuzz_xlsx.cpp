@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/workbook/isolated_read.h"
-#include "platform/workbook/workbook_files.h"
-#include "platform/workbook/xlsx_checks.h"
+#include "workbook/isolated_read.h"
+#include "workbook/workbook_files.h"
+#include "workbook/xlsx_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kvx::workbook;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/workbook/xlsx_checks.h"
+#include "workbook/xlsx_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kvx::workbook;

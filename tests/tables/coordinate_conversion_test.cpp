@@ -12,7 +12,7 @@
 
 #include "core/time_scales.h"
 #include "platform/globals.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "setup/column_sets.h"
 #include "core/text_conversion.h"
 #include "support/fixtures.h"

@@ -13,7 +13,7 @@
 #include "core/name_tables.h"
 #include "core/time_scales.h"
 #include "platform/globals.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "setup/column_sets.h"
 #include "support/fixtures.h"
 

@@ -16,7 +16,7 @@
 #include "core/time_scales.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "setup/column_sets.h"
 #include "support/fixtures.h"
 #include "support/recording_message_sink.h"

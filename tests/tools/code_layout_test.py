@@ -165,12 +165,12 @@ OWN_FILES = {
     ("catalogues/asteroid_selection.cpp", "detached safe write"): "the same two lists, as the selection dialog keeps "
                                                                   "them",
     ("setup/clock_list.cpp", "detached safe write"): "clocks.dat, the data folder's list of world clocks",
-    ("platform/workbook/xls_reader.cpp", "mkstemp"): "a private copy of an old workbook's bytes in the system's "
+    ("workbook/xls_reader.cpp", "mkstemp"): "a private copy of an old workbook's bytes in the system's "
                                                       "temporary folder, for its reader; removed with its object",
-    ("platform/workbook/xlsx_writer.cpp", "workbook_new_opt"): "the library fills a temporary of the safe write "
+    ("workbook/xlsx_writer.cpp", "workbook_new_opt"): "the library fills a temporary of the safe write "
                                                                "(CreateTemporaryBeside), put in place by "
                                                                "ReplaceWithTemporary",
-    ("platform/workbook/xlsx_package.cpp", "zipOpen64"): "the package's copy goes into a temporary of the safe write "
+    ("workbook/xlsx_package.cpp", "zipOpen64"): "the package's copy goes into a temporary of the safe write "
                                                          "in the same way",
 }
 

@@ -13,7 +13,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "support/recording_message_sink.h"
-#include "platform/workbook/workbook.h"
+#include "workbook/workbook.h"
 #include "setup/julian_date_cells.h"
 
 namespace kvx {

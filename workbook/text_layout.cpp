@@ -1,0 +1,763 @@
+#include "workbook/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "workbook/number_format.h"
+#include "workbook/text_numbers.h"
+#include "workbook/workbook.h"
+
+namespace kvx::workbook {
+
+namespace {
+
+// The characters of a line end, by TLineEnd.
+std::string_view EndText(TLineEnd end) {
+  static constexpr std::string_view kEnds[] = {"", "\r\n", "\n", "\r"};
+  return kEnds[static_cast<std::size_t>(end)];
+}
+
+bool NumericValue(const TCell& cell) {
+  return cell.Kind == TCellKind::Number || (cell.Kind == TCellKind::Formula && cell.Result == TFormulaResult::Number);
+}
+
+// The separators and date orders of the desktops whose typed forms a text
+// written for other programs is judged under: decimal mark, grouping mark,
+// date separator, time separator, English names, short date order.
+constexpr TShortDateOrder kDayFirst = TShortDateOrder::DayMonthYear;
+constexpr TShortDateOrder kMonthFirst = TShortDateOrder::MonthDayYear;
+constexpr TShortDateOrder kYearFirst = TShortDateOrder::YearMonthDay;
+const TFormatLocale kDesktopForms[] = {
+    {',', '.', '.', ':', false, kDayFirst},   // German, Russian
+    {'.', '\'', '.', ':', false, kDayFirst},  // Swiss
+    {',', ' ', '/', ':', false, kDayFirst},   // French
+    {',', ' ', '-', ':', false, kYearFirst},  // Swedish
+    {',', '.', '-', ':', false, kDayFirst},   // Dutch
+    {'.', ',', '/', ':', true, kMonthFirst},  // US
+    {'.', ',', '/', ':', true, kDayFirst},    // British, Indian
+    {'.', ',', '/', ':', true, kYearFirst},   // Japanese
+    {'.', ',', '-', ':', true, kMonthFirst},
+};
+
+// How a text cell reads back when written as it stands.
+enum class TTextReading : std::uint8_t {
+  Itself,      // as the same text, on every desktop
+  ShownValue,  // as the date or time it shows (ValueTheTextShows)
+  OtherValue,  // on some desktop as a number, another date, a formula or another text
+};
+
+// The characters a number, date or time typed on some desktop is made of
+// (the grouping no-break spaces and the typographic apostrophe are bytes
+// above 0x7F): a text with any other character reads as itself.
+bool OnlyNumberOrDateCharacters(std::string_view text) {
+  for (const char ch : text) {
+    if ((ch >= '0' && ch <= '9') || static_cast<unsigned char>(ch) >= 0x80) continue;
+    if (std::string_view("+-.,/:' %eE").find(ch) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+TTextReading HowTextReads(std::string_view text, const TFormatLocale& writer) {
+  if (text.empty()) return TTextReading::Itself;
+  // A formula, and a text led by the apostrophe the readers drop.
+  if (text[0] == '\'' || (text[0] == '=' && text.size() > 1 && text[1] != '=')) return TTextReading::OtherValue;
+  if (text.find_first_of("0123456789") == std::string_view::npos || !OnlyNumberOrDateCharacters(text)) {
+    return TTextReading::Itself;
+  }
+  if (ValueTheTextShows(text)) return TTextReading::ShownValue;
+  if (FieldNumber(text, '.', true) || FieldNumber(text, ',', true)) return TTextReading::OtherValue;
+  for (const char separator : {'.', '/', '-'}) {
+    if (DateFieldOf(text, separator)) return TTextReading::OtherValue;
+  }
+  if (ParseTypedEntry(text, writer).Kind != TTypedEntry::TKind::Text) return TTextReading::OtherValue;
+  for (const TFormatLocale& desktop : kDesktopForms) {
+    if (ParseTypedEntry(text, desktop).Kind != TTypedEntry::TKind::Text) return TTextReading::OtherValue;
+  }
+  return TTextReading::Itself;
+}
+
+// A number as the writer formats it: digits, a leading sign, one decimal
+// mark `decimal` at most.
+bool PlainNumberText(std::string_view text, char decimal) {
+  if (text.empty()) return false;
+  bool mark = false, digit = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch >= '0' && ch <= '9') {
+      digit = true;
+    } else if (ch == decimal && !mark) {
+      mark = true;
+    } else if (!(ch == '-' && i == 0)) {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// A text in double quotes, its quotes doubled.
+std::string QuotedText(const std::string& text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace
+
+std::string SeparatedField(const std::string& text, char separator) {
+  if (text.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string::npos) return text;
+  std::string out = "\"";
+  for (char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
+  return out;
+}
+
+// ------------------------------------------------------------------ writer
+
+TTextSheetWriter::TTextSheetWriter(const TWorkbook& book, int sheet, const TTextDialect& dialect, char decimal)
+    : book_(book),
+      sheet_(sheet),
+      data_(book.SheetData(sheet)),
+      dialect_(dialect),
+      source_(book.TextSource()),
+      sourceDialect_(source_.SheetId != 0 && source_.Separator == dialect.Separator &&
+                     source_.Quoting == dialect.Quoting),
+      keeps_(sourceDialect_ && data_.Id == source_.SheetId),
+      locale_(book.Locale()) {
+  book.EnsureCalculated();
+  if (keeps_ || decimal != 0) {
+    locale_.Decimal = keeps_ ? source_.Decimal : decimal;
+    locale_.Thousands = GroupingMark(locale_.Decimal);
+  }
+  // A new comma-separated file whose separator is the decimal mark takes
+  // the other mark: a number in quotes would read as a text.
+  if (!keeps_ && dialect.Quoting && locale_.Decimal == dialect.Separator) {
+    locale_.Decimal = GroupingMark(locale_.Decimal);
+    locale_.Thousands = GroupingMark(locale_.Decimal);
+  }
+  // A file without dates of its own, and a new file, take them in the
+  // form every desktop reads alike.
+  dates_ = keeps_ && source_.Dates.Separator != 0 ? source_.Dates : kYearFirstDates;
+}
+
+TFormatClass TTextSheetWriter::Shown(const TCell& cell) const {
+  if (shownByStyle_.size() <= cell.Style) shownByStyle_.resize(book_.StyleCount(), 0);
+  signed char& known = shownByStyle_[cell.Style];
+  if (known == 0) known = static_cast<signed char>(ClassifyFormat(book_.Style(cell.Style).NumberFormat)) + 1;
+  return static_cast<TFormatClass>(known - 1);
+}
+
+int TTextSheetWriter::Rows() const {
+  const int used = data_.LastRow();
+  return keeps_ ? std::max(used, static_cast<int>(data_.TextLines.size())) : used;
+}
+
+int TTextSheetWriter::Fields(int row) const {
+  const int used = data_.LastColForRow(row);
+  if (!keeps_ || row > static_cast<int>(data_.TextLines.size())) return used;
+  return std::max(used, static_cast<int>(data_.TextLines[static_cast<std::size_t>(row) - 1].Fields));
+}
+
+std::string TTextSheetWriter::CellText(int row, int col, TWrittenField& field) const {
+  const TCell* cell = data_.CellAt(row, col);
+  if (cell == nullptr) return {};
+  std::string_view own;
+  if (sourceDialect_ && source_.Of(*cell, own)) {
+    field.FromFile = true;
+    field.ShortestNumber =
+        cell->Source == kSourceInContents && cell->Kind == TCellKind::Number && source_.Decimal == locale_.Decimal;
+    return std::string(own);
+  }
+  if (cell->Kind == TCellKind::Empty) return {};
+  const bool numeric = NumericValue(*cell);
+  if (dialect_.Quoting) {
+    // The entry of a number (a formula's value too), unformatted.
+    if (numeric) {
+      std::string entry = EntryTextForNumber(cell->Number, book_.Style(cell->Style).NumberFormat, locale_);
+      return SeparatedField(NumberField(std::move(entry), *cell, field), dialect_.Separator);
+    }
+    return TextField(cell->Text, field);
+  }
+  // The shortest text that reads back as the same number.
+  if (dialect_.ValuesOnly && numeric) {
+    std::string entry = EntryTextForNumber(cell->Number, std::string_view(), locale_);
+    field.PlainNumber = PlainNumberText(entry, locale_.Decimal);
+    return entry;
+  }
+  // A file that held formulas as their text keeps a changed one so too.
+  if (keeps_ && cell->Kind == TCellKind::Formula) return book_.EntryOn(sheet_, row, col, locale_);
+  if (numeric) return NumberField(book_.TextOn(sheet_, row, col, locale_), *cell, field);
+  return TextField(book_.TextOn(sheet_, row, col, locale_), field);
+}
+
+std::string TTextSheetWriter::NumberField(std::string text, const TCell& cell, TWrittenField& field) const {
+  const TFormatClass shown = Shown(cell);
+  if (shown == TFormatClass::Date || shown == TFormatClass::DateTime) {
+    // A new file's dates year first, to the second where they show a time.
+    std::string date = keeps_ ? InDateForm(text, cell.Number, dates_, locale_.Date)
+                              : YearFirstDateText(cell.Number, shown == TFormatClass::DateTime);
+    if (date.empty()) return text;
+    field.Date = date != text || keeps_;
+    return date;
+  }
+  if (shown == TFormatClass::Time) return text;
+  if (locale_.Thousands != ' ' || text.find(' ') == std::string::npos) {
+    field.PlainNumber = PlainNumberText(text, locale_.Decimal);
+    return text;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool grouping = text[i] == ' ' && i > 0 && i + 1 < text.size() && text[i - 1] >= '0' && text[i - 1] <= '9' &&
+                          text[i + 1] >= '0' && text[i + 1] <= '9';
+    out += grouping ? std::string_view("\xC2\xA0") : std::string_view(&text[i], 1);
+  }
+  return out;
+}
+
+std::string TTextSheetWriter::TextField(const std::string& text, TWrittenField& field) const {
+  std::string written;
+  switch (HowTextReads(text, locale_)) {
+    case TTextReading::Itself:
+      break;
+    case TTextReading::ShownValue: {
+      // A date shown reads back as that date: written in the file's date
+      // form, as the date cells are; a time as it stands.
+      const std::optional<TShownValue> value = ValueTheTextShows(text);
+      if (!value->Date) break;
+      written = keeps_ ? InDateForm(text, value->Serial, dates_, locale_.Date)
+                       : YearFirstDateText(value->Serial, value->TimeParts > 0);
+      if (written.empty()) break;
+      field.Date = true;
+      return dialect_.Quoting ? SeparatedField(written, dialect_.Separator) : written;
+    }
+    case TTextReading::OtherValue:
+      field.Marked = true;
+      return dialect_.Quoting ? QuotedText(text) : "'" + text;
+  }
+  return dialect_.Quoting ? SeparatedField(text, dialect_.Separator) : text;
+}
+
+TLineEnd TTextSheetWriter::End(int row) const {
+  if (!keeps_) return TLineEnd::CrLf;
+  const auto& lines = data_.TextLines;
+  const bool last = row == Rows();
+  if (row <= static_cast<int>(lines.size())) {
+    const TLineEnd end = lines[static_cast<std::size_t>(row) - 1].End;
+    return end == TLineEnd::None && !last ? source_.NewLineEnd : end;
+  }
+  // A row after the file's lines; the last one ends as the file's last did.
+  return last && !lines.empty() && lines.back().End == TLineEnd::None ? TLineEnd::None : source_.NewLineEnd;
+}
+
+TWrittenText TTextSheetWriter::Write() const {
+  TWrittenText written;
+  const int rows = Rows();
+  written.Lines.reserve(static_cast<std::size_t>(rows));
+  for (int r = 1; r <= rows; ++r) {
+    const int fields = Fields(r);
+    written.Lines.push_back(TWrittenLine{written.Fields.size(), static_cast<std::uint32_t>(fields), End(r)});
+    for (int c = 1; c <= fields; ++c) {
+      if (c > 1) written.Text += dialect_.Separator;
+      TWrittenField field;
+      const std::string cell = CellText(r, c, field);
+      if (written.ZeroRow == 0 && cell.find('\0') != std::string::npos) {
+        written.ZeroRow = r;
+        written.ZeroCol = c;
+      }
+      field.Offset = written.Text.size();
+      field.Length = static_cast<std::uint32_t>(cell.size());
+      written.Text += cell;
+      written.Fields.push_back(field);
+    }
+    written.Text += EndText(written.Lines.back().End);
+  }
+  return written;
+}
+
+// ------------------------------------------------------------------- check
+
+bool TTextSaveCheck::Any() const {
+  return !OtherSheet.empty() || Numbers > 0 || Formulas > 0 || Others > 0 || LineEnds || Encoding || LinesLeftOut > 0 ||
+         FieldsLeftOut > 0 || DamagedAt != std::string_view::npos || SplitCells > 0 || NumberTexts > 0 ||
+         DecimalTo != 0 || DateCells > 0 || ReadBack.Any();
+}
+
+namespace {
+
+// A field as written, as the text it stands for.
+std::string FieldValue(std::string_view written, const TTextDialect& dialect) {
+  return dialect.Quoting && written.starts_with('"') ? UnquotedField(written) : std::string(written);
+}
+
+// The cells whose fields read otherwise with the decimal mark `to` than
+// with the file's (blanks grouping as `check` says), and the first of them
+// (the decimal mark the file written would be read with is not the file's).
+void CountDecimalChange(const TWrittenText& written, const TTextDialect& dialect, char from, char to,
+                        TTextSaveCheck& check) {
+  check.DecimalTo = to;
+  for (const TWrittenField& field : written.Fields) {
+    // A text in quotes it does not need reads as a text with either mark.
+    const std::string value = FieldValue(written.Field(field), dialect);
+    if (check.QuotedTexts && written.Field(field).starts_with('"') &&
+        value.find_first_of(std::string{dialect.Separator, '"', '\r', '\n'}) == std::string::npos) {
+      continue;
+    }
+    const auto before = FieldNumber(value, from, check.BlankGroups);
+    const auto after = FieldNumber(value, to, check.BlankGroups);
+    if (before.has_value() == after.has_value() && (!before || before->Number == after->Number)) continue;
+    if (check.DecimalCells++ == 0) check.DecimalCell = value;
+  }
+}
+
+// Counts a cell of the file the sheet was read from that the user did not
+// change and that is written otherwise than the file had it.
+void JudgeFileCell(const TTextSource& source, const TCell* cell, std::string_view written, bool fromFile,
+                   TTextSaveCheck& check) {
+  std::string_view own;
+  if (fromFile || cell == nullptr || !source.Of(*cell, own) || written == own) return;
+  if (cell->Kind == TCellKind::Number) {
+    if (check.Numbers++ == 0) check.NumberFrom.assign(own), check.NumberTo.assign(written);
+  } else if (cell->Kind == TCellKind::Formula && !written.starts_with("=")) {
+    ++check.Formulas;
+  } else if (check.Others++ == 0) {
+    check.OtherFrom.assign(own), check.OtherTo.assign(written);
+  }
+}
+
+// Counts the number cells whose written dates read otherwise than they
+// stand for (DateCells): in the order `dates` decides; in a new file
+// (`settle`) also those a reader's desktop would decide where the fields
+// leave the order open, and those with a two-digit year. Only dates that
+// stand for their cell's day in some order count: those InDateForm writes
+// in another form.
+void CountDateChanges(const TWorkbook& book, const TTextDialect& dialect, const TWrittenText& written,
+                      const TDateEvidence& dates, bool settle, TTextSaveCheck& check) {
+  const TSheetData& data = book.CurrentSheetData();
+  const TFormatLocale session = book.Locale();
+  const TShortDateOrder decided = dates.YearLast(session.DateOrder);
+  const TShortDateOrder other =
+      decided == TShortDateOrder::DayMonthYear ? TShortDateOrder::MonthDayYear : TShortDateOrder::DayMonthYear;
+  const bool open = settle && dates.Unsettled();
+  for (std::size_t r = 0; r < written.Lines.size(); ++r) {
+    const TWrittenLine& line = written.Lines[r];
+    for (std::uint32_t c = 0; c < line.Fields; ++c) {
+      const TWrittenField& field = written.Fields[line.FirstField + c];
+      const TCell* cell = data.CellAt(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
+      if (field.FromFile || cell == nullptr || !NumericValue(*cell)) continue;
+      const std::string value = FieldValue(written.Field(field), dialect);
+      const auto date = DateFieldOf(value, session.Date);
+      if (!date || date->YearFirst) continue;
+      const double day = std::floor(cell->Number);
+      const auto read = DateFieldSerial(*date, decided);
+      const auto otherRead = DateFieldSerial(*date, other);
+      const bool readRight = read && std::floor(*read) == day;
+      const bool otherRight = otherRead && std::floor(*otherRead) == day;
+      const bool leftOpen = open && date->First != date->Second && date->First <= 12 && date->Second <= 12;
+      const bool counts = readRight ? leftOpen || (settle && date->TwoDigitYear) : otherRight;
+      if (counts && check.DateCells++ == 0) check.DateCell = value;
+    }
+  }
+}
+
+// What the reader decides from a file's fields, added as the judge walks
+// them: in a comma-separated file the fields in quotes apart, which count
+// only where every field stands in quotes (the quotes then mark nothing).
+struct TFileEvidence {
+  explicit TFileEvidence(char sessionSeparator) : dates(sessionSeparator), quotedDates(sessionSeparator) {}
+  TNumberEvidence numbers, quotedNumbers;
+  TDateEvidence dates, quotedDates;
+  bool anyUnquoted = false;
+
+  void Add(std::string_view written, const std::string& value, bool quoted) {
+    if (!quoted && !written.empty()) anyUnquoted = true;
+    (quoted ? quotedNumbers : numbers).Add(value);
+    (quoted ? quotedDates : dates).Add(value);
+  }
+  // After the walk: the evidence the reader goes by.
+  void Decide(bool csv) {
+    if (!csv || anyUnquoted) return;
+    numbers = quotedNumbers;
+    dates = quotedDates;
+  }
+};
+
+// Judges the text written field by field: what any text must carry to read
+// back as the sheet (CheckTextForm) and, with `overFile`, what of the file
+// the sheet was read from it would not give back. What the writer knows of
+// a field (TWrittenField) is taken as it is: a number it formatted counts
+// for its decimal mark from where the mark stands, a text it marked or a
+// date it wrote is not read again.
+TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, const TTextSheetWriter& writer,
+                            const TWrittenText& written, bool overFile) {
+  TTextSaveCheck check;
+  const TTextSource& source = book.TextSource();
+  const TSheetData& data = book.CurrentSheetData();
+  const std::vector<TTextLine>& lines = data.TextLines;
+  const TFormatLocale& locale = writer.Locale();
+  const std::string splitters{dialect.Separator, '\r', '\n'};
+  TFileEvidence evidence(book.Locale().Date);
+  int quotedMarked = 0;
+  std::string quotedExample;
+  const auto rows = static_cast<int>(written.Lines.size());
+  for (int r = 1; r <= rows; ++r) {
+    const TWrittenLine& line = written.Lines[static_cast<std::size_t>(r) - 1];
+    const bool fileLine = overFile && r <= static_cast<int>(lines.size());
+    for (int c = 1; c <= static_cast<int>(line.Fields); ++c) {
+      const TWrittenField& field = written.Fields[line.FirstField + static_cast<std::size_t>(c) - 1];
+      const std::string_view text = written.Field(field);
+      const bool quoted = dialect.Quoting && text.starts_with('"');
+      if ((field.ShortestNumber || field.PlainNumber) && !quoted) {
+        // A number as the writer or the file wrote it: its marks tell the
+        // reader what they tell from its digits alone; it holds no date
+        // (one mark at most) and no separator.
+        evidence.anyUnquoted = true;
+        evidence.numbers.AddShortest(text, locale.Decimal);
+        if (fileLine && !field.FromFile) JudgeFileCell(source, data.CellAt(r, c), text, false, check);
+        continue;
+      }
+      const TCell* cell = data.CellAt(r, c);
+      if (!field.FromFile && !dialect.Quoting && text.find_first_of(splitters) != std::string_view::npos) {
+        ++check.SplitCells;
+      }
+      // Quotes the field does not need mark a text.
+      const std::string value = FieldValue(text, dialect);
+      const bool marking = quoted && value.find_first_of(splitters + '"') == std::string::npos;
+      if (field.Marked && cell != nullptr) {
+        const std::string& meant = cell->Text;
+        if (check.MarkedTexts++ == 0) check.MarkedText = meant;
+        if (marking) {
+          if (quotedMarked++ == 0) quotedExample = meant;
+        } else if (dialect.Quoting && check.NumberTexts++ == 0) {
+          // Quotes it needs for its separator mark nothing: it reads back as typed.
+          check.NumberText = meant;
+        }
+      }
+      if (field.Date && !field.FromFile && check.DatesWritten++ == 0) check.DateWritten.assign(text);
+      evidence.Add(text, value, marking);
+      if (fileLine) JudgeFileCell(source, cell, text, field.FromFile, check);
+    }
+    if (fileLine) {
+      const TLineEnd had = lines[static_cast<std::size_t>(r) - 1].End;
+      // The file's last line gets an end when rows follow it.
+      if (line.End != had && !(had == TLineEnd::None && r < rows)) check.LineEnds = true;
+    }
+  }
+  evidence.Decide(dialect.Quoting);
+  check.QuotedTexts = dialect.Quoting && evidence.anyUnquoted;
+  // Texts in quotes in a file of nothing but quoted fields read as typed.
+  if (dialect.Quoting && !evidence.anyUnquoted && quotedMarked > 0) {
+    if (check.NumberTexts == 0) check.NumberText = quotedExample;
+    check.NumberTexts += quotedMarked;
+  }
+  // Whether blanks group, before the decimal change is counted by it.
+  check.BlankGroups = evidence.numbers.BlankGroups();
+  const char mark = locale.Decimal == ',' ? ',' : '.';
+  if (const char next = evidence.numbers.Decimal(book.Locale().Decimal); next != mark) {
+    CountDecimalChange(written, dialect, mark, next, check);
+  }
+  check.Dates = evidence.dates.Form(book.Locale().DateOrder);
+  // A new file's dates are year first, read alike everywhere.
+  if (writer.KeepsFileForm() && check.Dates.Separator != 0) {
+    CountDateChanges(book, dialect, written, evidence.dates, false, check);
+  }
+  return check;
+}
+
+}  // namespace
+
+TTextSaveCheck CheckTextSave(const TWorkbook& book, const TTextDialect& dialect) {
+  if (book.TextSource().SheetId == 0 || book.CurrentSheetData().Id != book.TextSource().SheetId) {
+    return CheckTextSave(book, dialect, TTextSheetWriter(book, book.Sheet(), dialect), TWrittenText{});
+  }
+  const TTextSheetWriter writer(book, book.Sheet(), dialect);
+  return CheckTextSave(book, dialect, writer, writer.Write());
+}
+
+TTextSaveCheck CheckTextSave(const TWorkbook& book, const TTextDialect& dialect, const TTextSheetWriter& writer,
+                             const TWrittenText& written) {
+  const TTextSource& source = book.TextSource();
+  if (source.SheetId == 0) return CheckTextForm(book, dialect, writer, written);
+  if (book.CurrentSheetData().Id != source.SheetId) {
+    TTextSaveCheck check;
+    check.OtherSheet = book.SheetName(book.Sheet());
+    check.LinesLeftOut = source.LinesLeftOut;
+    check.FieldsLeftOut = source.FieldsLeftOut;
+    check.DamagedAt = source.DamagedAt;
+    return check;
+  }
+  TTextSaveCheck check = JudgeWritten(book, dialect, writer, written, true);
+  check.LinesLeftOut = source.LinesLeftOut;
+  check.FieldsLeftOut = source.FieldsLeftOut;
+  check.DamagedAt = source.DamagedAt;
+  std::string bytes;
+  if (!TextFileBytesInForm(written.Text, book.TextForm(), bytes)) {
+    check.Encoding = true;
+    check.EncodingFrom = book.TextForm().Encoding;
+    check.EncodingTo = TextBytesEncoding(bytes);
+  }
+  return check;
+}
+
+TTextSaveCheck CheckTextForm(const TWorkbook& book, const TTextDialect& dialect, const TTextSheetWriter& writer,
+                             const TWrittenText& written) {
+  return JudgeWritten(book, dialect, writer, written, false);
+}
+
+TCheckedText WriteCheckedText(const TWorkbook& book, const TTextDialect& dialect, bool overFile) {
+  const auto checked = [&](char decimal) {
+    TCheckedText text{TTextSheetWriter(book, book.Sheet(), dialect, decimal), {}, {}};
+    text.Written = text.Writer.Write();
+    text.Check = overFile ? CheckTextSave(book, dialect, text.Writer, text.Written)
+                          : CheckTextForm(book, dialect, text.Writer, text.Written);
+    return text;
+  };
+  TCheckedText first = checked(0);
+  if (first.Writer.KeepsFileForm() || !first.Check.Any()) return first;
+  TCheckedText other = checked(GroupingMark(first.Writer.Locale().Decimal));
+  return other.Check.Any() ? first : other;
+}
+
+// ----------------------------------------------------------------- reasons
+
+namespace {
+
+const char* EncodingName(TTextEncoding encoding) {
+  switch (encoding) {
+    case TTextEncoding::Utf16:
+      return "UTF-16";
+    case TTextEncoding::Windows1252:
+      return "Windows-1252";
+    case TTextEncoding::Utf8:
+      break;
+  }
+  return "UTF-8";
+}
+
+// The example after a count: ": a" after one, ", such as a" after more.
+std::string Example(std::uint64_t n, bool english, const std::string& text) {
+  return (n == 1 ? ": " : (english ? ", such as " : ", etwa ")) + ShownInReason(text);
+}
+
+// "n things would ...": the singular or plural clause after the count, with
+// an example after it ("such as a → b") when given.
+std::string Counted(std::uint64_t n, bool english, const char* germanOne, const char* germanMany,
+                    const char* englishOne, const char* englishMany, const std::string& from = {},
+                    const std::string& to = {}, bool example = false) {
+  std::string clause =
+      std::to_string(n) + " " + (english ? (n == 1 ? englishOne : englishMany) : (n == 1 ? germanOne : germanMany));
+  if (example) {
+    clause += n == 1 ? ": " : (english ? ", such as " : ", etwa ");
+    clause += ShownInReason(from) + " → " + ShownInReason(to);
+  }
+  return clause;
+}
+
+}  // namespace
+
+std::string TextSaveReason(const TTextSaveCheck& check, bool english) {
+  std::vector<std::string> clauses;
+  if (!check.OtherSheet.empty()) {
+    clauses.push_back(english ? "the sheet \"" + check.OtherSheet +
+                                    "\" would be written instead of the sheet read from "
+                                    "the file"
+                              : "das Blatt „" + check.OtherSheet +
+                                    "“ würde anstelle des aus der Datei gelesenen Blatts geschrieben");
+  }
+  if (check.Numbers > 0) {
+    clauses.push_back(Counted(check.Numbers, english, "Zahl würde anders geschrieben",
+                              "Zahlen würden anders geschrieben", "number would be written differently",
+                              "numbers would be written differently", check.NumberFrom, check.NumberTo, true));
+  }
+  if (check.Formulas > 0) {
+    clauses.push_back(Counted(check.Formulas, english, "Formel würde als ihr Wert geschrieben",
+                              "Formeln würden als ihre Werte geschrieben", "formula would be written as its value",
+                              "formulas would be written as their values"));
+  }
+  if (check.Others > 0) {
+    clauses.push_back(Counted(check.Others, english, "Zelle würde anders geschrieben",
+                              "Zellen würden anders geschrieben", "cell would be written differently",
+                              "cells would be written differently", check.OtherFrom, check.OtherTo, true));
+  }
+  if (check.SplitCells > 0) {
+    clauses.push_back(Counted(check.SplitCells, english,
+                              "Zelle enthält einen Tabulator oder Zeilenumbruch und würde als mehrere Zellen "
+                              "zurückgelesen",
+                              "Zellen enthalten Tabulatoren oder Zeilenumbrüche und würden als mehrere Zellen "
+                              "zurückgelesen",
+                              "cell holds a tab or a line break and would read back as more than one cell",
+                              "cells hold tabs or line breaks and would read back as more than one cell each"));
+  }
+  if (check.NumberTexts > 0) {
+    clauses.push_back(Counted(check.NumberTexts, english, "Text würde als Zahl zurückgelesen",
+                              "Texte würden als Zahlen zurückgelesen", "text would read back as a number",
+                              "texts would read back as numbers") +
+                      Example(check.NumberTexts, english, check.NumberText));
+  }
+  if (check.DecimalTo != 0) {
+    const bool commas = check.DecimalTo == ',';
+    std::string clause =
+        english ? std::string("the file's numbers would read with ") + (commas ? "decimal commas" : "decimal points")
+                : std::string("die Zahlen der Datei würden mit ") + (commas ? "Dezimalkommas" : "Dezimalpunkten") +
+                      " gelesen";
+    if (check.DecimalCells > 0) {
+      clause += (english ? ", which changes " : ", was ") +
+                Counted(check.DecimalCells, english, "Zelle ändert", "Zellen ändert", "cell", "cells") +
+                Example(check.DecimalCells, english, check.DecimalCell);
+    }
+    clauses.push_back(clause);
+  }
+  if (check.DateCells > 0) {
+    clauses.push_back(Counted(check.DateCells, english, "Datum würde als ein anderes Datum oder als Text gelesen",
+                              "Daten würden als andere Daten oder als Texte gelesen",
+                              "date would read as another date or a text", "dates would read as other dates or texts") +
+                      Example(check.DateCells, english, check.DateCell));
+  }
+  if (check.ReadBack.Any()) clauses.push_back(ReadBackClause(check.ReadBack, english));
+  if (check.LineEnds) clauses.push_back(english ? "the line ends would change" : "die Zeilenenden würden sich ändern");
+  if (check.Encoding) {
+    const std::string to = EncodingName(check.EncodingTo);
+    const std::string from = EncodingName(check.EncodingFrom);
+    clauses.push_back(english ? "the text would be written in " + to + " instead of " + from
+                              : "der Text würde in " + to + " statt in " + from + " geschrieben");
+  }
+  if (check.LinesLeftOut > 0) {
+    clauses.push_back(
+        Counted(check.LinesLeftOut, english, "Zeile jenseits der letzten Zeile des Tabellenblatts ginge verloren",
+                "Zeilen jenseits der letzten Zeile des Tabellenblatts gingen verloren",
+                "line beyond the sheet's last row would be lost", "lines beyond the sheet's last row would be lost"));
+  }
+  if (check.FieldsLeftOut > 0) {
+    clauses.push_back(Counted(
+        check.FieldsLeftOut, english, "Feld jenseits der letzten Spalte des Tabellenblatts ginge verloren",
+        "Felder jenseits der letzten Spalte des Tabellenblatts gingen verloren",
+        "field beyond the sheet's last column would be lost", "fields beyond the sheet's last column would be lost"));
+  }
+  if (check.DamagedAt != std::string_view::npos) {
+    const std::string at = std::to_string(check.DamagedAt);
+    clauses.push_back(english ? "the UTF-16 text, damaged from byte " + at +
+                                    " on, would be written with � where it "
+                                    "is not whole"
+                              : "der ab Byte " + at +
+                                    " beschädigte UTF-16-Text würde mit � geschrieben, wo er nicht "
+                                    "ganz ist");
+  }
+  std::string reason;
+  for (std::size_t k = 0; k < clauses.size(); ++k) {
+    if (k > 0) reason += k + 1 == clauses.size() ? (english ? " and " : " und ") : ", ";
+    reason += clauses[k];
+  }
+  return reason;
+}
+
+namespace {
+
+// The page set-up a user sets: anything but the paper size and the
+// distances of header and footer, which a file gives every sheet alike.
+bool PageSetUp(const TWorkbook& book, int sheet, const TSheetData& data) {
+  const TPageSetup plain;
+  const TPageSetup& page = data.Page;
+  const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-6; };
+  const bool options = page.LeftToRight != plain.LeftToRight || page.HCenter != plain.HCenter ||
+                       page.VCenter != plain.VCenter || page.GridLines != plain.GridLines ||
+                       page.NoColor != plain.NoColor || page.RowHeading != plain.RowHeading ||
+                       page.ColHeading != plain.ColHeading;
+  const bool margins = !near(page.LeftMargin, plain.LeftMargin) || !near(page.RightMargin, plain.RightMargin) ||
+                       !near(page.TopMargin, plain.TopMargin) || !near(page.BottomMargin, plain.BottomMargin);
+  const bool scale = page.Landscape || page.ScalePercent != plain.ScalePercent || page.FitToPages;
+  const bool printed = !page.Header.empty() || !page.Footer.empty() || data.TitleRows || data.TitleCols ||
+                       !data.RowBreaks.empty() || !data.ColBreaks.empty() || book.PrintArea(sheet).has_value();
+  return options || margins || scale || printed;
+}
+
+}  // namespace
+
+TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet) {
+  TWorkbookOnly only;
+  for (int s = 1; s <= book.NumSheets(); ++s) {
+    if (s != sheet && book.SheetData(s).LastRow() > 0) ++only.OtherSheets;
+  }
+  const TSheetData& data = book.SheetData(sheet);
+  const TTextSource& source = book.TextSource();
+  // The format a cell of the file has by default: its own differences count.
+  const TCellStyle& plain = book.Style(book.FileDefaultStyle());
+  for (const std::vector<TCell>& row : data.Rows) {
+    for (const TCell& cell : row) {
+      // A tab text that holds the formula's text gives it back as typed.
+      std::string_view own;
+      if (cell.Kind == TCellKind::Formula &&
+          !(source.SheetId == data.Id && !source.Quoting && source.Of(cell, own) && own.starts_with('='))) {
+        ++only.Formulas;
+      }
+      if (cell.Style == 0 || cell.Style == book.FileDefaultStyle()) continue;
+      // The number format shows in the text; the rest of the format does not.
+      const TCellStyle& style = book.Style(cell.Style);
+      if (style.Alignment != plain.Alignment || style.Font != plain.Font || style.Borders != plain.Borders ||
+          style.Pattern != plain.Pattern) {
+        ++only.FormattedCells;
+      }
+    }
+  }
+  for (const auto& [col, width] : data.ColWidths) {
+    if (std::fabs(width - data.DefaultColWidth) > 1e-6) ++only.Widths;
+  }
+  for (const auto& [row, height] : data.RowHeights) {
+    if (std::fabs(height - data.DefaultRowHeight) > 1e-6) ++only.Heights;
+  }
+  only.HiddenRows = static_cast<int>(data.HiddenRows.size());
+  only.HiddenCols = static_cast<int>(data.HiddenCols.size());
+  only.Filter = data.AutoFilter.has_value() || !data.FilterColumns.empty();
+  only.Protection = data.Protection.has_value();
+  only.TabColor = data.TabColor.has_value();
+  only.PageSetup = PageSetUp(book, sheet, data);
+  return only;
+}
+
+std::string WorkbookOnlyList(const TWorkbookOnly& only, bool english) {
+  std::vector<std::string> parts;
+  const auto some = [&](int n, const char* germanOne, const char* germanMany, const char* englishOne,
+                        const char* englishMany) {
+    if (n > 0) parts.push_back(Counted(n, english, germanOne, germanMany, englishOne, englishMany));
+  };
+  const auto of = [&](int n, const char* german, const char* english1, const char* germanOne, const char* germanMany,
+                      const char* englishOne, const char* englishMany) {
+    if (n > 0) {
+      parts.push_back((english ? english1 : german) +
+                      Counted(n, english, germanOne, germanMany, englishOne, englishMany));
+    }
+  };
+  const auto one = [&](bool there, const char* german, const char* englishText) {
+    if (there) parts.push_back(english ? englishText : german);
+  };
+  if (only.Formulas > 0) {
+    parts.push_back(Counted(only.Formulas, english, "Formel", "Formeln", "formula", "formulas") +
+                    (english
+                         ? " (the file holds " + std::string(only.Formulas == 1 ? "its value)" : "their values)")
+                         : " (die Datei enthält " + std::string(only.Formulas == 1 ? "ihren Wert)" : "ihre Werte)")));
+  }
+  of(only.FormattedCells, "die Formate von ", "the formats of ", "Zelle", "Zellen", "cell", "cells");
+  of(only.Widths, "die Breiten von ", "the widths of ", "Spalte", "Spalten", "column", "columns");
+  of(only.Heights, "die Höhen von ", "the heights of ", "Zeile", "Zeilen", "row", "rows");
+  some(only.HiddenRows, "ausgeblendete Zeile", "ausgeblendete Zeilen", "hidden row", "hidden rows");
+  some(only.HiddenCols, "ausgeblendete Spalte", "ausgeblendete Spalten", "hidden column", "hidden columns");
+  one(only.Filter, "den Filter", "the filter");
+  one(only.Protection, "den Blattschutz", "the sheet's protection");
+  one(only.TabColor, "die Farbe des Blattregisters", "the tab colour");
+  one(only.PageSetup, "die Seiteneinrichtung", "the page set-up");
+  some(only.OtherSheets, "weiteres Tabellenblatt mit Zellen", "weitere Tabellenblätter mit Zellen",
+       "other sheet with cells", "other sheets with cells");
+  std::string list;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0) list += k + 1 == parts.size() ? (english ? " and " : " und ") : ", ";
+    list += parts[k];
+  }
+  return list;
+}
+
+}  // namespace kvx::workbook
