@@ -130,6 +130,7 @@ constexpr bool TSheetProtection::*kProtectionFlags[] = {&TSheetProtection::Selec
 
 void PutStyle(Writer& w, const TCellStyle& s) {
   w.Text(s.NumberFormat);
+  w.U32(s.NumberFormatId);
   w.I32(s.Alignment.Horizontal);
   w.U8(s.Alignment.Wrap);
   w.I32(s.Alignment.Vertical);
@@ -157,6 +158,7 @@ void PutStyle(Writer& w, const TCellStyle& s) {
 TCellStyle GetStyle(Reader& r) {
   TCellStyle s;
   s.NumberFormat = r.Text();
+  s.NumberFormatId = static_cast<std::uint16_t>(r.U32());
   s.Alignment.Horizontal = r.I32();
   s.Alignment.Wrap = r.U8() != 0;
   s.Alignment.Vertical = r.I32();

@@ -82,8 +82,21 @@ struct TProtection {
   bool operator==(const TProtection&) const = default;
 };
 
+// The number a workbook file gives a number format of its own (the first
+// one past the built-in formats): kept as a style's NumberFormatId, it says
+// that the code is the file's own.
+constexpr std::uint16_t kOwnNumberFormatId = 164;
+
 struct TCellStyle {
   std::string NumberFormat;  // canonical; empty is General
+  // How the workbook file the format was read from named it, so that a save
+  // names it alike: by the number of a built-in format (1 to 163) the file
+  // gave without a code, which each reader shows in its own desktop's form
+  // (14 its short date), or (kOwnNumberFormatId) by a code of the file's
+  // own, written as that code even where it looks like the session's short
+  // date. 0 for a format set in the program. A new number format set on a
+  // cell sets it to 0.
+  std::uint16_t NumberFormatId = 0;
   TAlignment Alignment;
   TCellFont Font;
   TBorders Borders;

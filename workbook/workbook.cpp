@@ -20,10 +20,10 @@ using internal::ValidCell;
 
 std::string StyleKey(const TCellStyle& s) {
   std::ostringstream key;
-  key << s.NumberFormat << '\x1f' << s.Alignment.Horizontal << ',' << s.Alignment.Wrap << ',' << s.Alignment.Vertical
-      << ',' << s.Alignment.Orientation << '\x1f' << s.Font.Face << ',' << s.Font.Size << ',' << s.Font.Bold
-      << s.Font.Italic << s.Font.Underline << s.Font.Strikeout << s.Font.Outline << s.Font.Shadow << ',' << s.Font.Color
-      << '\x1f';
+  key << s.NumberFormat << '\x1e' << s.NumberFormatId << '\x1f' << s.Alignment.Horizontal << ',' << s.Alignment.Wrap
+      << ',' << s.Alignment.Vertical << ',' << s.Alignment.Orientation << '\x1f' << s.Font.Face << ',' << s.Font.Size
+      << ',' << s.Font.Bold << s.Font.Italic << s.Font.Underline << s.Font.Strikeout << s.Font.Outline << s.Font.Shadow
+      << ',' << s.Font.Color << '\x1f';
   for (const TBorderLine* line : {&s.Borders.Left, &s.Borders.Right, &s.Borders.Top, &s.Borders.Bottom}) {
     key << line->Style << ',' << line->Color << ';';
   }
@@ -493,6 +493,7 @@ void TWorkbook::SetEntry(int row, int col, const TTypedEntry& entry, char decima
             style.NumberFormat = entry.SuggestedFormat;
             it = numberFormatCache_.emplace(key, StyleIndex(style)).first;
           }
+            style.NumberFormatId = 0;
           cell.Style = it->second;
         }
       }

@@ -64,9 +64,21 @@ std::uint8_t DesktopDateFormatId(const std::string& code) {
 }
 
 lxw_format* MakeFormat(lxw_workbook* book, const TCellStyle& style) {
+// The number of the built-in format a style's number format is written as;
+// 0 for one written as its code. As the file it was read from named it (a
+// built-in one while its code is still that built-in's, a code of the
+// file's own as its code); a format set in the program by its code, the
+// session's short date as the readers' own (DesktopDateFormatId).
+std::uint16_t BuiltinFormatId(const TCellStyle& style) {
+  const std::uint16_t id = style.NumberFormatId;
+  if (id == kOwnNumberFormatId) return 0;
+  if (id != 0 && id < kOwnNumberFormatId && BuiltinNumberFormat(id) == style.NumberFormat) return id;
+  return DesktopDateFormatId(style.NumberFormat);
+}
+
   lxw_format* format = workbook_add_format(book);
-  if (const std::uint8_t builtin = DesktopDateFormatId(style.NumberFormat); builtin != 0) {
-    format_set_num_format_index(format, builtin);
+  if (const std::uint16_t builtin = BuiltinFormatId(style); builtin != 0) {
+    format_set_num_format_index(format, static_cast<std::uint8_t>(builtin));
   } else if (!style.NumberFormat.empty()) {
     format_set_num_format(format, style.NumberFormat.c_str());
   }
