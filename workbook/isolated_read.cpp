@@ -400,6 +400,12 @@ std::string EncodeWorkbookSnapshot(const TWorkbook& book) {
   for (const TDefinedName& n : names) {
     w.Text(n.Name);
     w.Text(book.NameReference(n));
+    // The sheet the name belongs to, by its number (0: the workbook).
+    int localTo = 0;
+    for (int s = 1; s <= book.NumSheets(); ++s) {
+      if (n.ScopeId != 0 && book.SheetData(s).Id == n.ScopeId) localTo = s;
+    }
+    w.I32(localTo);
   }
   w.I32(book.ViewScale());
   w.U8(book.ShowGridLines());
@@ -527,7 +533,7 @@ bool DecodeWorkbookSnapshot(std::string_view bytes, TWorkbook& book) {
   for (std::uint32_t k = 0; k < nameCount && r.Ok(); ++k) {
     const std::string name = r.Text();
     const std::string reference = r.Text();
-    fresh.DefineName(name, reference);
+    fresh.DefineScopedName(name, reference, r.I32());
   }
   const int scale = r.I32();
   const bool grid = r.U8() != 0;

@@ -250,13 +250,17 @@ struct TSheetData {
   double RowHeight(int row) const;
 };
 
-// A defined name: a range on one sheet. "Print_Area" is local to its sheet
-// (each sheet may have one); other names belong to the whole workbook.
+// A defined name: a range on one sheet (SheetId), belonging to the whole
+// workbook or to one sheet (ScopeId; the .xlsx "localSheetId"): a formula
+// of that sheet means the sheet's own name where the workbook has one of
+// the same name too. "Print_Area" is always its sheet's own (each sheet may
+// have one).
 struct TDefinedName {
   std::string Name;
   int SheetId = 0;
   TRange Range;
-  bool Local = false;
+  int ScopeId = 0;  // the Id of the sheet the name belongs to; 0: the whole workbook
+  bool Local() const { return ScopeId != 0; }
 };
 
 }  // namespace kvx::workbook
