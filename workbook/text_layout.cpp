@@ -159,6 +159,8 @@ TTextSheetWriter::TTextSheetWriter(const TWorkbook& book, int sheet, const TText
   // A file without dates of its own, and a new file, take them in the
   // form every desktop reads alike.
   dates_ = keeps_ && source_.Dates.Separator != 0 ? source_.Dates : kYearFirstDates;
+  // Every line of a new file as wide as the widest.
+  if (!keeps_) width_ = data_.LastCol();
 }
 
 TFormatClass TTextSheetWriter::Shown(const TCell& cell) const {
@@ -174,8 +176,9 @@ int TTextSheetWriter::Rows() const {
 }
 
 int TTextSheetWriter::Fields(int row) const {
+  if (!keeps_) return width_;
   const int used = data_.LastColForRow(row);
-  if (!keeps_ || row > static_cast<int>(data_.TextLines.size())) return used;
+  if (row > static_cast<int>(data_.TextLines.size())) return used;
   return std::max(used, static_cast<int>(data_.TextLines[static_cast<std::size_t>(row) - 1].Fields));
 }
 

@@ -89,7 +89,9 @@ struct TWrittenText {
 // the file's decimal mark and grouping, as shown; otherwise rows 1 to the
 // last used row, CR/LF, the cells as the dialect gives them with the
 // session's separators, or with the decimal mark `decimal` ('.' or ',')
-// when given. A comma-separated file holds a formula's value, as tab text
+// when given, every line with as many fields as the widest (a table whose
+// heading row is shorter than its rows: empty fields where a column has
+// no heading). A comma-separated file holds a formula's value, as tab text
 // does. Dates, date cells and the texts that show a date
 // (ValueTheTextShows) alike, are written in one form for the whole file:
 // the file's own date form where the writer keeps it (TTextSource::Dates;
@@ -139,6 +141,7 @@ class TTextSheetWriter {
   TFormatLocale locale_;
   TDateForm dates_;                                // the file's date form
   mutable std::vector<signed char> shownByStyle_;  // TFormatClass + 1 by style, 0 not yet known
+  int width_ = 0;                                  // the fields of every line of a new file
 };
 
 // What a text save in place (the tab-separated types, or comma-separated

@@ -221,7 +221,9 @@ class TWorkbook {
   std::string NameReference(const TDefinedName& name) const;
 
   // -------------------------------------------------------------- clear
-  // kind 1 all, 2 formats, 3 formulas and values.
+  // kind 1 all, 2 formats, 3 formulas and values. The whole sheet cleared
+  // of all (a table computed into it) keeps nothing of the text file it
+  // was read from or written to: its next text is written as a new file's.
   void ClearRange(int row1, int col1, int row2, int col2, int kind);
   void EditClear(int kind);  // every selection range
 

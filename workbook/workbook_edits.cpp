@@ -40,6 +40,10 @@ void TWorkbook::ClearRange(int row1, int col1, int row2, int col2, int kind) {
       if (kind == 1 || kind == 2) cell.Style = 0;
     }
   }
+  if (kind == 1 && row1 <= 1 && col1 <= 1 && row2 == -1 && col2 == -1) {
+    sheet.TextLines.clear();
+    if (textSource_.SheetId == sheet.Id) textSource_ = {};
+  }
   ContentChanged();
 }
 
