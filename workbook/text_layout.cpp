@@ -159,8 +159,20 @@ TTextSheetWriter::TTextSheetWriter(const TWorkbook& book, int sheet, const TText
   // A file without dates of its own, and a new file, take them in the
   // form every desktop reads alike.
   dates_ = keeps_ && source_.Dates.Separator != 0 ? source_.Dates : kYearFirstDates;
-  // Every line of a new file as wide as the widest.
-  if (!keeps_) width_ = data_.LastCol();
+  // Every line of a new file as wide as the widest; the rows added after
+  // the lines of a file whose lines are all alike as wide as those.
+  if (!keeps_) {
+    width_ = data_.LastCol();
+  } else {
+    for (const TTextLine& line : data_.TextLines) {
+      if (line.Fields == 0) continue;
+      if (width_ != 0 && width_ != static_cast<int>(line.Fields)) {
+        width_ = 0;
+        break;
+      }
+      width_ = static_cast<int>(line.Fields);
+    }
+  }
 }
 
 TFormatClass TTextSheetWriter::Shown(const TCell& cell) const {
@@ -178,7 +190,7 @@ int TTextSheetWriter::Rows() const {
 int TTextSheetWriter::Fields(int row) const {
   if (!keeps_) return width_;
   const int used = data_.LastColForRow(row);
-  if (row > static_cast<int>(data_.TextLines.size())) return used;
+  if (row > static_cast<int>(data_.TextLines.size())) return std::max(used, width_);
   return std::max(used, static_cast<int>(data_.TextLines[static_cast<std::size_t>(row) - 1].Fields));
 }
 

@@ -84,7 +84,8 @@ struct TWrittenText {
 
 // Writes one sheet as text. In the form of the text file the sheet was read
 // from when it is that sheet and the dialect is the file's: every line
-// and every field the file had, each line's end, each unchanged cell's text
+// and every field the file had (rows after its lines as wide as its lines
+// where they are all alike), each line's end, each unchanged cell's text
 // as it stood, a changed formula as its formula text, a changed number with
 // the file's decimal mark and grouping, as shown; otherwise rows 1 to the
 // last used row, CR/LF, the cells as the dialect gives them with the
@@ -141,7 +142,7 @@ class TTextSheetWriter {
   TFormatLocale locale_;
   TDateForm dates_;                                // the file's date form
   mutable std::vector<signed char> shownByStyle_;  // TFormatClass + 1 by style, 0 not yet known
-  int width_ = 0;                                  // the fields of every line of a new file
+  int width_ = 0;  // the fields of every line of a new file, of every row after a file's lines alike (0: none)
 };
 
 // What a text save in place (the tab-separated types, or comma-separated
