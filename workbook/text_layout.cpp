@@ -73,13 +73,30 @@ bool OnlyNumberOrDateCharacters(std::string_view text) {
   return true;
 }
 
-TTextReading HowTextReads(std::string_view text, const TFormatLocale& writer) {
+// The text without the half of the day it ends with ("2:30 PM", "9:15
+// a.m."), and whether it had one; a text that ends otherwise as it is.
+std::string_view WithoutDayHalf(std::string_view text, bool& half) {
+  half = false;
+  const char last = text.back();
+  if (last != 'm' && last != 'M' && last != '.') return text;
+  half = internal::CutDayHalf(text) != 0;
+  return text;
+}
+
+// How the text reads back written bare. A text typed as a text (the
+// apostrophe the user typed, TCellStyle::QuotePrefix) that shows a date or
+// a time would read back as that value, which it is not: it reads
+// otherwise, as does a time with the half of the day ("2:30 PM"), which
+// every reader takes for a time.
+TTextReading HowTextReads(std::string_view text, const TFormatLocale& writer, bool typedAsText) {
   if (text.empty()) return TTextReading::Itself;
   // A formula, and a text led by the apostrophe the readers drop.
   if (text[0] == '\'' || (text[0] == '=' && text.size() > 1 && text[1] != '=')) return TTextReading::OtherValue;
-  if (!OnlyNumberOrDateCharacters(text)) return TTextReading::Plain;
-  if (text.find_first_of("0123456789") == std::string_view::npos) return TTextReading::Itself;
-  if (ValueTheTextShows(text)) return TTextReading::ShownValue;
+  bool half = false;
+  const std::string_view body = WithoutDayHalf(text, half);
+  if (!OnlyNumberOrDateCharacters(body)) return TTextReading::Plain;
+  if (body.find_first_of("0123456789") == std::string_view::npos) return TTextReading::Itself;
+  if (!half && ValueTheTextShows(text)) return typedAsText ? TTextReading::OtherValue : TTextReading::ShownValue;
   if (FieldNumber(text, '.', true) || FieldNumber(text, ',', true)) return TTextReading::OtherValue;
   for (const char separator : {'.', '/', '-'}) {
     if (DateFieldOf(text, separator)) return TTextReading::OtherValue;
@@ -121,6 +138,11 @@ std::string QuotedText(const std::string& text) {
 }
 
 }  // namespace
+
+bool TextReadsAsAValue(std::string_view text, const TFormatLocale& locale) {
+  const TTextReading reading = HowTextReads(text, locale, false);
+  return reading == TTextReading::ShownValue || reading == TTextReading::OtherValue;
+}
 
 std::string SeparatedField(const std::string& text, char separator) {
   if (text.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string::npos) return text;
@@ -212,7 +234,7 @@ std::string TTextSheetWriter::CellText(int row, int col, TWrittenField& field) c
       std::string entry = EntryTextForNumber(cell->Number, book_.Style(cell->Style).NumberFormat, locale_);
       return SeparatedField(NumberField(std::move(entry), *cell, field), dialect_.Separator);
     }
-    return TextField(cell->Text, field);
+    return TextField(cell->Text, cell->Kind == TCellKind::Text && book_.Style(cell->Style).QuotePrefix, field);
   }
   // The shortest text that reads back as the same number.
   if (dialect_.ValuesOnly && numeric) {
@@ -223,7 +245,8 @@ std::string TTextSheetWriter::CellText(int row, int col, TWrittenField& field) c
   // A file that held formulas as their text keeps a changed one so too.
   if (keeps_ && cell->Kind == TCellKind::Formula) return book_.EntryOn(sheet_, row, col, locale_);
   if (numeric) return NumberField(book_.TextOn(sheet_, row, col, locale_), *cell, field);
-  return TextField(book_.TextOn(sheet_, row, col, locale_), field);
+  return TextField(book_.TextOn(sheet_, row, col, locale_),
+                   cell->Kind == TCellKind::Text && book_.Style(cell->Style).QuotePrefix, field);
 }
 
 std::string TTextSheetWriter::NumberField(std::string text, const TCell& cell, TWrittenField& field) const {
@@ -250,9 +273,9 @@ std::string TTextSheetWriter::NumberField(std::string text, const TCell& cell, T
   return out;
 }
 
-std::string TTextSheetWriter::TextField(const std::string& text, TWrittenField& field) const {
+std::string TTextSheetWriter::TextField(const std::string& text, bool typedAsText, TWrittenField& field) const {
   std::string written;
-  switch (HowTextReads(text, locale_)) {
+  switch (HowTextReads(text, locale_, typedAsText)) {
     case TTextReading::Plain:
       field.PlainText = true;
       break;

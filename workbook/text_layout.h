@@ -33,6 +33,12 @@ class TWorkbook;
 // when it holds the separator, a double quote or a line break.
 std::string SeparatedField(const std::string& text, char separator);
 
+// Whether a text written bare reads back as another value on some desktop
+// or in other programs: a number with either mark, a date or a time
+// (those it shows too), a formula. A file that marks such a text as a text
+// (an apostrophe, quotes) holds one typed as a text.
+bool TextReadsAsAValue(std::string_view text, const TFormatLocale& locale);
+
 // The dialect of a text file: the tab-separated text of the workbook's text
 // types (cells as shown, or numbers as their entries), or comma-separated
 // values (entries, quoted where needed).
@@ -104,9 +110,10 @@ struct TWrittenText {
 // with either mark, a date in any desktop's form, a year-less one such as
 // "7.5." or "7/5" too, a formula, a text led by an apostrophe) is written
 // with the mark that keeps it a text: after an apostrophe in tab text, in
-// double quotes in a comma-separated file (TWrittenField::Marked); a text
-// that shows a date or a time reads back as that very value and goes
-// unmarked.
+// double quotes in a comma-separated file (TWrittenField::Marked), as is a
+// time with the half of the day ("2:30 PM"); a text that shows a date or a
+// time reads back as that very value and goes unmarked, unless it was
+// typed as a text (TCellStyle::QuotePrefix: "'12:30", "'13.12.2026").
 class TTextSheetWriter {
  public:
   TTextSheetWriter(const TWorkbook& book, int sheet, const TTextDialect& dialect, char decimal = 0);
@@ -123,8 +130,8 @@ class TTextSheetWriter {
   // The field's text (UTF-8); `field` tells what the writer knows of it.
   std::string CellText(int row, int col, TWrittenField& field) const;
   // A text value as a field of the dialect: marked where it needs it, a
-  // date it shows in the file's date form.
-  std::string TextField(const std::string& text, TWrittenField& field) const;
+  // date it shows in the file's date form unless it was typed as a text.
+  std::string TextField(const std::string& text, bool typedAsText, TWrittenField& field) const;
   // The text of a number cell in the file's forms: its date in the
   // writer's date form, a number's grouping blanks as no-break spaces.
   std::string NumberField(std::string text, const TCell& cell, TWrittenField& field) const;

@@ -28,7 +28,7 @@ std::string StyleKey(const TCellStyle& s) {
     key << line->Style << ',' << line->Color << ';';
   }
   key << '\x1f' << s.Pattern.Pattern << ',' << s.Pattern.Foreground << ',' << s.Pattern.Background << '\x1f'
-      << s.Protection.Locked << s.Protection.Hidden;
+      << s.Protection.Locked << s.Protection.Hidden << s.QuotePrefix;
   return key.str();
 }
 
@@ -371,7 +371,7 @@ std::string TWorkbook::EntryText(const TCell& cell, const TFormatLocale& locale)
     case TCellKind::Number:
       return EntryTextForNumber(cell.Number, styles_[cell.Style].NumberFormat, locale);
     case TCellKind::Text:
-      return cell.Text;
+      return styles_[cell.Style].QuotePrefix ? "'" + cell.Text : cell.Text;
     case TCellKind::Formula:
       return "=" + FormulaToLocal(cell.Formula, locale.Decimal);
   }
@@ -449,8 +449,29 @@ void TWorkbook::SetEntry(int row, int col, std::string_view text, const TFormatL
   SetEntry(row, col, ParseTypedEntry(text, locale), locale.Decimal);
 }
 
+void TWorkbook::SetTypedAsText(TCell& cell, bool typed) {
+  if (styles_[cell.Style].QuotePrefix == typed) return;
+  std::string& key = formatKey_;
+  key.clear();
+  char number[16];
+  key.append(number, std::to_chars(number, number + sizeof number, cell.Style).ptr);
+  key += typed ? "\x1d'" : "\x1d";
+  auto it = numberFormatCache_.find(key);
+  if (it == numberFormatCache_.end()) {
+    TCellStyle style = styles_[cell.Style];
+    style.QuotePrefix = typed;
+    it = numberFormatCache_.emplace(key, StyleIndex(style)).first;
+  }
+  cell.Style = it->second;
+}
+
 void TWorkbook::SetEntry(int row, int col, const TTypedEntry& entry, char decimal) {
   if (!ValidCell(row, col)) return;
+  // Whether the entry is a text typed as a text, which the cell's style keeps.
+  if (const TCell* had = CurrentSheetData().CellAt(row, col);
+      entry.TypedAsText || (had != nullptr && styles_[had->Style].QuotePrefix)) {
+    SetTypedAsText(CellRef(MutableCurrent(), row, col), entry.TypedAsText);
+  }
   switch (entry.Kind) {
     case TTypedEntry::TKind::Empty: {
       TCell& cell = CellRef(MutableCurrent(), row, col);

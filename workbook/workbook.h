@@ -147,7 +147,10 @@ class TWorkbook {
   void SetNumber(int row, int col, double value);
   // Typed input: numbers, dates, times become values (dates and times also
   // get a number format when the cell has none), "=..." a formula in the
-  // local syntax (with a decimal comma: "=A1*1,5+SUM(B1;B2)").
+  // local syntax (with a decimal comma: "=A1*1,5+SUM(B1;B2)"); a text led
+  // by an apostrophe is the text after it, typed as a text
+  // (TCellStyle::QuotePrefix, which any other entry clears), and its entry
+  // is led by the apostrophe again.
   std::string Entry(int row, int col) const;
   void SetEntry(int row, int col, std::string_view text);
   // The same with given separators (a text file's, whose decimal mark need
@@ -466,6 +469,8 @@ class TWorkbook {
   TCell& CellRef(TSheetData& sheet, int row, int col);
   void Changed(TChange change);
   void ContentChanged();  // cells changed: modified, recalc, notify
+  // Gives the cell the style of a text typed as a text, or takes it away.
+  void SetTypedAsText(TCell& cell, bool typed);
   void Notify(TChange change);
   void SetViewFlag(bool& flag, bool on);  // sets a view flag and tells the views
   TRange Resolve(int row1, int col1, int row2, int col2, bool clipToUsed) const;
