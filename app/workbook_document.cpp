@@ -182,18 +182,14 @@ bool ReadCsvFile(workbook::TWorkbook& book, const std::string& fileName, char se
   return true;
 }
 
-// The note after a text or csv file was written of the current sheet: the
-// file holds the active sheet alone; its dates, where it has any, are
-// written year first (said with the first of them); texts another program
-// may read as numbers or dates are marked as texts (counted, one named);
-// where the file would not read back as the sheet (`check`) or the
-// workbook holds more (`only`), the title says the file is not saved
-// completely and the note names what.
-void ShowTextWritten(bool csv, const workbook::TWorkbookOnly& only, const workbook::TTextSaveCheck& check) {
-  const std::string kind = csv ? "csv-Datei" : "Textdatei";
-  std::string german = "Es wird lediglich das aktive Blatt in eine " + kind +
-                       " gesichert. Speichern Sie gegebenenfalls nochmals im *.xlsx-Format.";
-  std::string english = std::string("Only the active sheet will be saved into a ") + (csv ? "csv-file." : "textfile.");
+// What another program's reader should know of a text or csv file
+// written (`check`), as paragraphs added to the note: its dates, where it
+// has any, are written year first (said with the first of them); texts
+// another program may read as numbers or dates are marked as texts
+// (counted, one named); a file that does not show its decimal mark (its
+// numbers read as others with the other mark) says which mark to give the
+// reader.
+void AddReadersNote(bool csv, const workbook::TTextSaveCheck& check, std::string& german, std::string& english) {
   if (check.DatesWritten > 0) {
     const std::string date = workbook::ShownInReason(check.DateWritten);
     german += "\n\nDie Daten stehen in der Datei mit dem Jahr zuerst (" + date +
@@ -218,14 +214,47 @@ void ShowTextWritten(bool csv, const workbook::TWorkbookOnly& only, const workbo
                     : " written after an apostrophe, with which this program reads " +
                           std::string(one ? "it" : "them") + " as text.");
   }
-  const char* caption = English() ? "File saved" : "Datei gespeichert";
-  if (check.Any()) {
+  if (check.UnshownDecimal != 0) {
+    const bool commas = check.UnshownDecimal == ',';
+    const std::string number = workbook::ShownInReason(check.UnshownExample);
+    std::string other = check.UnshownExample;
+    other.erase(std::remove(other.begin(), other.end(), check.UnshownDecimal), other.end());
     german +=
-        "\n\nZurückgelesen hielte die Datei das Blatt nicht, wie es ist: " + workbook::TextSaveReason(check, false) +
-        ".";
+        "\n\nDie Datei zeigt nicht, ob ihre Zahlen Dezimalpunkte oder Dezimalkommas haben: Programme und "
+        "Desktops, die " +
+        std::string(commas ? "Dezimalpunkte" : "Dezimalkommas") + " erwarten, lesen " + number + " als " + other +
+        ". Geben Sie ihnen beim Öffnen " + (commas ? "das Dezimalkomma" : "den Dezimalpunkt") + " an.";
     english +=
-        "\n\nRead back, the file would not hold the sheet as it is: " + workbook::TextSaveReason(check, true) + ".";
+        "\n\nThe file does not show whether its numbers have decimal points or decimal commas: programs and "
+        "desktops that expect decimal " +
+        std::string(commas ? "points" : "commas") + " read " + number + " as " + other + ". Give them the decimal " +
+        (commas ? "comma" : "point") + " when they open it.";
   }
+}
+
+// The paragraph after the note on readers where the file would not read
+// back as the sheet is (or, with `grid`, the result grid's table).
+void AddNotReadBack(const workbook::TTextSaveCheck& check, bool grid, std::string& german, std::string& english) {
+  if (!check.Any()) return;
+  german += std::string("\n\nZurückgelesen hielte die Datei ") + (grid ? "die Tabelle" : "das Blatt") +
+            " nicht, wie es ist: " + workbook::TextSaveReason(check, false) + ".";
+  english += std::string("\n\nRead back, the file would not hold the ") + (grid ? "table" : "sheet") +
+             " as it is: " + workbook::TextSaveReason(check, true) + ".";
+}
+
+// The note after a text or csv file was written of the current sheet: the
+// file holds the active sheet alone; what other programs' readers should
+// know (AddReadersNote); where the file would not read back as the sheet
+// (`check`) or the workbook holds more (`only`), the title says the file
+// is not saved completely and the note names what.
+void ShowTextWritten(bool csv, const workbook::TWorkbookOnly& only, const workbook::TTextSaveCheck& check) {
+  const std::string kind = csv ? "csv-Datei" : "Textdatei";
+  std::string german = "Es wird lediglich das aktive Blatt in eine " + kind +
+                       " gesichert. Speichern Sie gegebenenfalls nochmals im *.xlsx-Format.";
+  std::string english = std::string("Only the active sheet will be saved into a ") + (csv ? "csv-file." : "textfile.");
+  AddReadersNote(csv, check, german, english);
+  const char* caption = English() ? "File saved" : "Datei gespeichert";
+  AddNotReadBack(check, false, german, english);
   if (only.Any()) {
     german += "\n\nNur die Arbeitsmappe enthält " + workbook::WorkbookOnlyList(only, false) + ".";
     english += "\n\nOnly the workbook holds " + workbook::WorkbookOnlyList(only, true) + ".";

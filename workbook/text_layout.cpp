@@ -458,6 +458,7 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
   const TFormatLocale& locale = writer.Locale();
   const std::string splitters{dialect.Separator, '\r', '\n'};
   TFileEvidence evidence(book.Locale().Date);
+  // Texts in quotes that mark them where some field stands outside quotes.
   int quotedMarked = 0;
   std::string quotedExample;
   const auto rows = static_cast<int>(written.Lines.size());
@@ -492,10 +493,11 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
       const bool marking = quoted && value.find_first_of(splitters + '"') == std::string::npos;
       if (field.Marked && cell != nullptr) {
         const std::string& meant = cell->Text;
-        if (check.MarkedTexts++ == 0) check.MarkedText = meant;
-        if (marking) {
+        if (!dialect.Quoting) {
+          if (check.MarkedTexts++ == 0) check.MarkedText = meant;
+        } else if (marking) {
           if (quotedMarked++ == 0) quotedExample = meant;
-        } else if (dialect.Quoting && check.NumberTexts++ == 0) {
+        } else if (check.NumberTexts++ == 0) {
           // Quotes it needs for its separator mark nothing: it reads back as typed.
           check.NumberText = meant;
         }
@@ -512,16 +514,26 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
   }
   evidence.Decide(dialect.Quoting);
   check.QuotedTexts = dialect.Quoting && evidence.anyUnquoted;
-  // Texts in quotes in a file of nothing but quoted fields read as typed.
-  if (dialect.Quoting && !evidence.anyUnquoted && quotedMarked > 0) {
+  // Texts in quotes in a file of nothing but quoted fields read as typed;
+  // elsewhere the quotes keep them texts.
+  if (quotedMarked > 0 && !evidence.anyUnquoted) {
     if (check.NumberTexts == 0) check.NumberText = quotedExample;
     check.NumberTexts += quotedMarked;
+  } else if (quotedMarked > 0) {
+    check.MarkedTexts = quotedMarked;
+    check.MarkedText = quotedExample;
   }
   // Whether blanks group, before the decimal change is counted by it.
   check.BlankGroups = evidence.numbers.BlankGroups();
   const char mark = locale.Decimal == ',' ? ',' : '.';
   if (const char next = evidence.numbers.Decimal(book.Locale().Decimal); next != mark) {
     CountDecimalChange(written, dialect, mark, next, check);
+  }
+  // No field shows the mark, and some number is another with the other one.
+  if (evidence.numbers.PointFields() == 0 && evidence.numbers.CommaFields() == 0 &&
+      !evidence.numbers.Example().empty()) {
+    check.UnshownDecimal = mark;
+    check.UnshownExample = evidence.numbers.Example();
   }
   check.Dates = evidence.dates.Form(book.Locale().DateOrder);
   // A new file's dates are year first, read alike everywhere.

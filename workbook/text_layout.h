@@ -201,13 +201,21 @@ struct TTextSaveCheck {
   bool QuotedTexts = false;
   // What other programs should know of the text (not faults): the texts
   // written with the mark that keeps them texts for this program
-  // (TWrittenField::Marked), which other programs may read as numbers or
-  // dates, and the first of them; the dates the writer wrote in the file's
+  // (TWrittenField::Marked; quotes a field needs for its separator mark
+  // nothing, and such a text is counted in NumberTexts), which other
+  // programs may read as numbers or dates, and the first of them; the dates the writer wrote in the file's
   // date form, and the first of them as written.
   int MarkedTexts = 0;
   std::string MarkedText;
   int DatesWritten = 0;
   std::string DateWritten;
+  // The decimal mark the file's numbers are written with where no field
+  // shows it (every number with a mark reads as another number with the
+  // other one: "1,234", "767,625"), and the first such number; 0 where the
+  // file shows its mark or has no such number. Read where the desktop's or
+  // the program's decimal mark is the other, they are other numbers.
+  char UnshownDecimal = 0;
+  std::string UnshownExample;
 
   bool Any() const;
 };
