@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/history_list.h"
+#include "engine/grid_csv.h"
 #include "platform/ascii_case.h"
 #include "platform/file_dialog.h"
 #include "platform/globals.h"
@@ -700,17 +701,12 @@ bool SaveSheetAsCsv(TWorkbookDocument& doc) {
 }
 
 bool ExportGridCsv(const TWorkbookDocument& doc, const tmystringgrid& grid, std::string& caption) {
-  std::string out;
-  for (int r = 1; r < grid.RowCount(); ++r) {
-    for (int c = 1; c < grid.ColCount(); ++c) {
-      out += workbook::SeparatedField(grid.Cells(c, r), ';');
-      out += ';';
-    }
-    out += "\r\n";
-  }
-  // ASCII, or UTF-8 with its byte-order mark, which other programs open as
-  // it is: never a character lost.
-  const std::string bytes = ExportTextBytes(out);
+  // Written by the rules of the sheet's csv (dates year first, texts other
+  // desktops read as values in quotes); ASCII, or UTF-8 with its
+  // byte-order mark, which other programs open as it is: never a
+  // character lost.
+  const TGridCsv csv = GridCsv(grid);
+  const std::string bytes = ExportTextBytes(csv.Text);
   const std::optional<std::string> written = SaveUnderChosenName(
       ProposedName(doc, ".CSV"), [](const std::string& from) { return AskSaveName(kExportGridQuestion, from, "csv"); },
       [&](const std::string& name, TWriteError& error) {
@@ -719,6 +715,17 @@ bool ExportGridCsv(const TWorkbookDocument& doc, const tmystringgrid& grid, std:
       kTextSaveLead, [](const std::string& name, TWriteFailure) { return name; });
   if (!written) return false;
   caption = std::string(kCaptionStart) + *written + "]";
+  // What other programs' readers should know of the file, as after the
+  // sheet's csv.
+  std::string german, english;
+  AddReadersNote(true, csv.Check, german, english);
+  AddNotReadBack(csv.Check, true, german, english);
+  if (!german.empty()) {
+    const char* title = csv.Check.Any()
+                            ? (English() ? "File was not saved completely" : "Datei nicht vollständig gespeichert")
+                            : (English() ? "File saved" : "Datei gespeichert");
+    ShowMessage(german.substr(2), english.substr(2), MessageIcon::Information, MessageButtons::Ok, title);
+  }
   return true;
 }
 
