@@ -110,13 +110,7 @@ std::string QuotedText(const std::string& text) {
 
 std::string SeparatedField(const std::string& text, char separator) {
   if (text.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string::npos) return text;
-  std::string out = "\"";
-  for (char ch : text) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  out += '"';
-  return out;
+  return QuotedText(text);
 }
 
 // ------------------------------------------------------------------ writer
