@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "workbook/number_format.h"
+#include "workbook/text_evidence.h"
 #include "workbook/text_numbers.h"
 #include "workbook/workbook.h"
 
@@ -325,20 +326,13 @@ void JudgeFileCell(const TTextSource& source, const TCell* cell, std::string_vie
   }
 }
 
-// Counts the number cells whose written dates read otherwise than they
-// stand for (DateCells): in the order `dates` decides; in a new file
-// (`settle`) also those a reader's desktop would decide where the fields
-// leave the order open, and those with a two-digit year. Only dates that
-// stand for their cell's day in some order count: those InDateForm writes
-// in another form.
+// Counts the changed number cells whose dates, written in the file's own
+// form, read otherwise in the order the reader decides for their column
+// (`dates`): only dates that stand for their cell's day in the other
+// order, those InDateForm wrote in another order than their column's.
 void CountDateChanges(const TWorkbook& book, const TTextDialect& dialect, const TWrittenText& written,
-                      const TDateEvidence& dates, bool settle, TTextSaveCheck& check) {
+                      const TDateReading& dates, TTextSaveCheck& check) {
   const TSheetData& data = book.CurrentSheetData();
-  const TFormatLocale session = book.Locale();
-  const TShortDateOrder decided = dates.YearLast(session.DateOrder);
-  const TShortDateOrder other =
-      decided == TShortDateOrder::DayMonthYear ? TShortDateOrder::MonthDayYear : TShortDateOrder::DayMonthYear;
-  const bool open = settle && dates.Unsettled();
   for (std::size_t r = 0; r < written.Lines.size(); ++r) {
     const TWrittenLine& line = written.Lines[r];
     for (std::uint32_t c = 0; c < line.Fields; ++c) {
@@ -346,41 +340,19 @@ void CountDateChanges(const TWorkbook& book, const TTextDialect& dialect, const 
       const TCell* cell = data.CellAt(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
       if (field.FromFile || cell == nullptr || !NumericValue(*cell)) continue;
       const std::string value = FieldValue(written.Field(field), dialect);
-      const auto date = DateFieldOf(value, session.Date);
+      const auto date = DateFieldOf(value, dates.SessionSeparator);
       if (!date || date->YearFirst) continue;
       const double day = std::floor(cell->Number);
-      const auto read = DateFieldSerial(*date, decided);
-      const auto otherRead = DateFieldSerial(*date, other);
-      const bool readRight = read && std::floor(*read) == day;
-      const bool otherRight = otherRead && std::floor(*otherRead) == day;
-      const bool leftOpen = open && date->First != date->Second && date->First <= 12 && date->Second <= 12;
-      const bool counts = readRight ? leftOpen || (settle && date->TwoDigitYear) : otherRight;
-      if (counts && check.DateCells++ == 0) check.DateCell = value;
+      const TShortDateOrder order = dates.OrderOf(c);
+      const auto read = DateFieldSerial(*date, order);
+      if (read && std::floor(*read) == day) continue;
+      const auto otherRead =
+          DateFieldSerial(*date, order == TShortDateOrder::DayMonthYear ? TShortDateOrder::MonthDayYear
+                                                                        : TShortDateOrder::DayMonthYear);
+      if (otherRead && std::floor(*otherRead) == day && check.DateCells++ == 0) check.DateCell = value;
     }
   }
 }
-
-// What the reader decides from a file's fields, added as the judge walks
-// them: in a comma-separated file the fields in quotes apart, which count
-// only where every field stands in quotes (the quotes then mark nothing).
-struct TFileEvidence {
-  explicit TFileEvidence(char sessionSeparator) : dates(sessionSeparator), quotedDates(sessionSeparator) {}
-  TNumberEvidence numbers, quotedNumbers;
-  TDateEvidence dates, quotedDates;
-  bool anyUnquoted = false;
-
-  void Add(std::string_view written, const std::string& value, bool quoted) {
-    if (!quoted && !written.empty()) anyUnquoted = true;
-    (quoted ? quotedNumbers : numbers).Add(value);
-    (quoted ? quotedDates : dates).Add(value);
-  }
-  // After the walk: the evidence the reader goes by.
-  void Decide(bool csv) {
-    if (!csv || anyUnquoted) return;
-    numbers = quotedNumbers;
-    dates = quotedDates;
-  }
-};
 
 // Judges the text written field by field: what any text must carry to read
 // back as the sheet (CheckTextForm) and, with `overFile`, what of the file
@@ -396,7 +368,7 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
   const std::vector<TTextLine>& lines = data.TextLines;
   const TFormatLocale& locale = writer.Locale();
   const std::string splitters{dialect.Separator, '\r', '\n'};
-  TFileEvidence evidence(book.Locale().Date);
+  TTextEvidence evidence(book.Locale().Date);
   int quotedMarked = 0;
   std::string quotedExample;
   const auto rows = static_cast<int>(written.Lines.size());
@@ -411,8 +383,7 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
         // A number as the writer or the file wrote it: its marks tell the
         // reader what they tell from its digits alone; it holds no date
         // (one mark at most) and no separator.
-        evidence.anyUnquoted = true;
-        evidence.numbers.AddShortest(text, locale.Decimal);
+        evidence.AddShortestNumber(text, locale.Decimal);
         if (fileLine && !field.FromFile) JudgeFileCell(source, data.CellAt(r, c), text, false, check);
         continue;
       }
@@ -434,7 +405,7 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
         }
       }
       if (field.Date && !field.FromFile && check.DatesWritten++ == 0) check.DateWritten.assign(text);
-      evidence.Add(text, value, marking);
+      evidence.Add(value, static_cast<std::size_t>(c) - 1, marking);
       if (fileLine) JudgeFileCell(source, cell, text, field.FromFile, check);
     }
     if (fileLine) {
@@ -443,23 +414,22 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
       if (line.End != had && !(had == TLineEnd::None && r < rows)) check.LineEnds = true;
     }
   }
-  evidence.Decide(dialect.Quoting);
-  check.QuotedTexts = dialect.Quoting && evidence.anyUnquoted;
+  check.QuotedTexts = dialect.Quoting && evidence.QuotesMarkTexts();
   // Texts in quotes in a file of nothing but quoted fields read as typed.
-  if (dialect.Quoting && !evidence.anyUnquoted && quotedMarked > 0) {
+  if (dialect.Quoting && !evidence.QuotesMarkTexts() && quotedMarked > 0) {
     if (check.NumberTexts == 0) check.NumberText = quotedExample;
     check.NumberTexts += quotedMarked;
   }
   // Whether blanks group, before the decimal change is counted by it.
-  check.BlankGroups = evidence.numbers.BlankGroups();
+  check.BlankGroups = evidence.Numbers().BlankGroups();
   const char mark = locale.Decimal == ',' ? ',' : '.';
-  if (const char next = evidence.numbers.Decimal(book.Locale().Decimal); next != mark) {
+  if (const char next = evidence.Numbers().Decimal(book.Locale().Decimal); next != mark) {
     CountDecimalChange(written, dialect, mark, next, check);
   }
-  check.Dates = evidence.dates.Form(book.Locale().DateOrder);
+  check.Dates = DateReadingOf(evidence.Dates(), book.Locale());
   // A new file's dates are year first, read alike everywhere.
-  if (writer.KeepsFileForm() && check.Dates.Separator != 0) {
-    CountDateChanges(book, dialect, written, evidence.dates, false, check);
+  if (writer.KeepsFileForm() && check.Dates.Form.Separator != 0) {
+    CountDateChanges(book, dialect, written, check.Dates, check);
   }
   return check;
 }

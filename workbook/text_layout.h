@@ -180,10 +180,11 @@ struct TTextSaveCheck {
   // reader reads it (SaveSheetText).
   TReadBack ReadBack;
   // How the reader reads the text judged (not faults): whether a blank
-  // groups thousands, the order and form of its dates, whether quotes in a
-  // comma-separated file mark texts (some field stands outside quotes).
+  // groups thousands, its dates (their form, each column's order), whether
+  // quotes in a comma-separated file mark texts (some field stands outside
+  // quotes).
   bool BlankGroups = false;
-  TDateForm Dates;
+  TDateReading Dates;
   bool QuotedTexts = false;
   // What other programs should know of the text (not faults): the texts
   // written with the mark that keeps them texts for this program
