@@ -22,7 +22,8 @@ namespace kvx::workbook {
 class TTextEvidence {
  public:
   // `sessionDateSeparator`: as TDateEvidence's.
-  explicit TTextEvidence(char sessionDateSeparator) : dates_(sessionDateSeparator), quotedDates_(sessionDateSeparator) {}
+  explicit TTextEvidence(char sessionDateSeparator)
+      : dates_(sessionDateSeparator), quotedDates_(sessionDateSeparator) {}
 
   // A field as the text it stands for, its column from 0, and whether it
   // stands in quotes it does not need.

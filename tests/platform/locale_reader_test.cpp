@@ -76,14 +76,14 @@ TEST(LocaleReader, EachDesktopsSeparatorsFromItsOwnLocale) {
     TShortDateOrder Order;
     TShortDateOrder LongDate = kDayFirst;
   };
-  const TDesktop desktops[] = {{"de_DE.UTF-8", ',', '.', '.', kDayFirst},
-                               {"fr_FR.UTF-8", ',', ' ', '/', kDayFirst},
-                               {"de_CH.UTF-8", '.', '\'', '.', kDayFirst},
-                               {"tr_TR.UTF-8", ',', '.', '-', kDayFirst},
-                               {"ar_EG.UTF-8", '.', ',', '/', kDayFirst},
-                               {"de_AT.UTF-8", ',', '.', '-', TShortDateOrder::YearMonthDay},
-                               {"ja_JP.UTF-8", '.', ',', '/', TShortDateOrder::YearMonthDay,
-                                TShortDateOrder::MonthDayYear}};
+  const TDesktop desktops[] = {
+      {"de_DE.UTF-8", ',', '.', '.', kDayFirst},
+      {"fr_FR.UTF-8", ',', ' ', '/', kDayFirst},
+      {"de_CH.UTF-8", '.', '\'', '.', kDayFirst},
+      {"tr_TR.UTF-8", ',', '.', '-', kDayFirst},
+      {"ar_EG.UTF-8", '.', ',', '/', kDayFirst},
+      {"de_AT.UTF-8", ',', '.', '-', TShortDateOrder::YearMonthDay},
+      {"ja_JP.UTF-8", '.', ',', '/', TShortDateOrder::YearMonthDay, TShortDateOrder::MonthDayYear}};
   const auto kept = [](const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::optional<std::string>(value) : std::nullopt;

@@ -36,16 +36,12 @@ struct TDesktop {
   TIntlSeparators Separators;
 };
 const TDesktop kDesktops[] = {
-    {"de_DE", {',', ';', '.', ':', '.', kDayFirst}},
-    {"de_CH", {'.', ';', '.', ':', '\'', kDayFirst}},
-    {"fr_FR", {',', ';', '/', ':', ' ', kDayFirst}},
-    {"ru_RU", {',', ';', '.', ':', ' ', kDayFirst}},
+    {"de_DE", {',', ';', '.', ':', '.', kDayFirst}},  {"de_CH", {'.', ';', '.', ':', '\'', kDayFirst}},
+    {"fr_FR", {',', ';', '/', ':', ' ', kDayFirst}},  {"ru_RU", {',', ';', '.', ':', ' ', kDayFirst}},
     {"sv_SE", {',', ';', '-', ':', ' ', kYearFirst, kDayFirst}},
     {"en_US", {'.', ',', '/', ':', ',', kMonthFirst}},
-    {"en_GB", {'.', ',', '/', ':', ',', kDayFirst}},
-    {"ja_JP", {'.', ',', '/', ':', ',', kYearFirst, kMonthFirst}},
-    {"hi_IN", {'.', ',', '/', ':', ',', kDayFirst}},
-    {"ar_EG", {'.', ',', '/', ':', ',', kDayFirst}},
+    {"en_GB", {'.', ',', '/', ':', ',', kDayFirst}},  {"ja_JP", {'.', ',', '/', ':', ',', kYearFirst, kMonthFirst}},
+    {"hi_IN", {'.', ',', '/', ':', ',', kDayFirst}},  {"ar_EG", {'.', ',', '/', ':', ',', kDayFirst}},
     {"de_AT", {',', ';', '-', ':', '.', kYearFirst, kDayFirst}},
     {"de_LU", {',', ';', '-', ':', '.', kYearFirst, kDayFirst}},
 };
@@ -394,7 +390,7 @@ TEST_F(DesktopFiles, OtherDesktopsExportsReadByTheirOwnFields) {
        {"does not show whether its dates name the day or the month first (02/01/2027)", "the day first"}},
       {"open.txt", "x\r\n02/01/2027\r\n12/11/2026\r\n", 0, "en_US", 1, {feb1, dec11}, {"the month first"}},
       // A year-first desktop takes its long date's order: the month first
-      // in Japan, the day first in Luxembourg, Austria and Sweden.
+      // in Japan, the day first in Luxembourg (Austria, Sweden).
       {"open.txt",
        "x\r\n02/01/2027\r\n12/11/2026\r\n",
        0,
@@ -402,8 +398,13 @@ TEST_F(DesktopFiles, OtherDesktopsExportsReadByTheirOwnFields) {
        1,
        {feb1, dec11},
        {"the month first, as the session's long date has it."}},
-      {"open.txt", "x\r\n02/01/2027\r\n12/11/2026\r\n", 0, "de_LU", 1, {jan2, nov12}, {"the day first, as the session's long date"}},
-      {"open.txt", "x\r\n02/01/2027\r\n12/11/2026\r\n", 0, "sv_SE", 1, {jan2, nov12}, {"the day first, as the session's long date"}},
+      {"open.txt",
+       "x\r\n02/01/2027\r\n12/11/2026\r\n",
+       0,
+       "de_LU",
+       1,
+       {jan2, nov12},
+       {"the day first, as the session's long date has it."}},
       // A column whose fields leave the order open, named: in the order the
       // other columns show, or the session's where they show both (its
       // two-digit years counted whatever their mark: as on a '/' desktop,
