@@ -192,12 +192,15 @@ std::string TTextSheetWriter::CellText(int row, int col, TWrittenField& field) c
   return TextField(book_.TextOn(sheet_, row, col, locale_), field);
 }
 
+std::string TTextSheetWriter::DateText(const std::string& text, double serial, bool withTime) const {
+  return keeps_ ? InDateForm(text, serial, dates_, locale_.Date) : YearFirstDateText(serial, withTime);
+}
+
 std::string TTextSheetWriter::NumberField(std::string text, const TCell& cell, TWrittenField& field) const {
   const TFormatClass shown = Shown(cell);
   if (shown == TFormatClass::Date || shown == TFormatClass::DateTime) {
     // A new file's dates year first, to the second where they show a time.
-    std::string date = keeps_ ? InDateForm(text, cell.Number, dates_, locale_.Date)
-                              : YearFirstDateText(cell.Number, shown == TFormatClass::DateTime);
+    std::string date = DateText(text, cell.Number, shown == TFormatClass::DateTime);
     if (date.empty()) return text;
     field.Date = date != text || keeps_;
     return date;
@@ -226,8 +229,7 @@ std::string TTextSheetWriter::TextField(const std::string& text, TWrittenField& 
       // form, as the date cells are; a time as it stands.
       const std::optional<TShownValue> value = ValueTheTextShows(text);
       if (!value->Date) break;
-      written = keeps_ ? InDateForm(text, value->Serial, dates_, locale_.Date)
-                       : YearFirstDateText(value->Serial, value->TimeParts > 0);
+      written = DateText(text, value->Serial, value->TimeParts > 0);
       if (written.empty()) break;
       field.Date = true;
       return dialect_.Quoting ? SeparatedField(written, dialect_.Separator) : written;

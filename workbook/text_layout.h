@@ -122,6 +122,12 @@ class TTextSheetWriter {
   // The text of a number cell in the file's forms: its date in the
   // writer's date form, a number's grouping blanks as no-break spaces.
   std::string NumberField(std::string text, const TCell& cell, TWrittenField& field) const;
+  // The date `serial` shown as `text`, in the writer's date form: the
+  // file's (InDateForm, the rest of the text as it stands), or in a new
+  // file year first, with the time of day to the second where `withTime`
+  // (YearFirstDateText). The text as it stands where the file's form does
+  // not fit it; empty where a new file's cannot hold it.
+  std::string DateText(const std::string& text, double serial, bool withTime) const;
   // What the cell's number format shows (ClassifyFormat), once per style.
   TFormatClass Shown(const TCell& cell) const;
   TLineEnd End(int row) const;
