@@ -37,6 +37,9 @@ class TTextEvidence {
     numbers_.Add(value);
     dates_.Add(value, column);
   }
+  // A field outside quotes that no reader takes for a number or a date (it
+  // holds a character none of them has): it counts for nothing else.
+  void AddPlainText(std::string_view text) { outside_ = outside_ || !text.empty(); }
   // A field outside quotes that is a number's shortest text with `decimal`
   // (TNumberEvidence::AddShortest): it holds no date.
   void AddShortestNumber(std::string_view text, char decimal) {
