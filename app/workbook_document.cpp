@@ -205,8 +205,9 @@ void AddReadersNote(bool csv, const workbook::TTextSaveCheck& check, std::string
     german += "\n\n" + count + (one ? " Text, den" : " Texte, die") +
               " andere Programme als Zahl oder Datum lesen können (" + (one ? "" : "etwa ") + text + "), " +
               (one ? "steht" : "stehen") +
-              (csv ? " in Anführungszeichen, mit denen dieses Programm sie als Text liest."
-                   : " nach einem Apostroph, mit dem dieses Programm sie als Text liest.");
+              (csv ? " in Anführungszeichen, mit denen dieses Programm "
+                   : " nach einem Apostroph, mit dem dieses Programm ") +
+              (one ? "ihn" : "sie") + " als Text liest.";
     english += "\n\n" + count + (one ? " text" : " texts") + " that other programs may read as " +
                (one ? "a number or a date" : "numbers or dates") + " (" + (one ? "" : "such as ") + text + ") " +
                (one ? "is" : "are") +
