@@ -348,14 +348,15 @@ bool UnchangedSinceWritten(const TWorkbookDocument& doc) {
 
 // What the workbook holds that its file does not: for a text, what the
 // text of the sheet it was written from or read into (else the current
-// sheet) leaves out; for a workbook file, the texts it holds cut. Nothing
-// for a new document.
+// sheet) leaves out; for a workbook file, the texts an .xlsx holds cut and
+// the names it leaves out. Nothing for a new document.
 workbook::TWorkbookOnly FileLeavesOut(const TWorkbookDocument& doc) {
   workbook::TWorkbookOnly only;
   if (doc.FileName.empty()) return only;
   const workbook::TWorkbook& book = doc.Book;
   if (!IsTextDocument(doc)) {
     only.LongTexts = workbook::XlsxLongTexts(book).Count;
+    only.Names = workbook::XlsxLeftOutNames(book);
     return only;
   }
   int sheet = book.Sheet();
@@ -407,8 +408,9 @@ bool SaveAs(TWorkbookDocument& doc, const std::string& start) {
   if (!written) return false;
   doc.FileType = workbook::kFileTypeWorkbook;
   doc.Book.SetFileName(*written);
-  // Texts the file holds cut leave the document unsaved.
-  TakeWritten(doc, *written, SeeFile(*written), texts.Count == 0);
+  // Texts the file holds cut, or names it leaves out, leave the document
+  // unsaved.
+  TakeWritten(doc, *written, SeeFile(*written), texts.Count == 0 && workbook::XlsxLeftOutNames(doc.Book) == 0);
   SetCaptionAndRecent(doc, *written);
   return true;
 }

@@ -43,7 +43,7 @@ std::string UntitledName(const TDocumentState& document);
 // workbook (formulas as their values, no formats, no other sheets), the
 // question names what only the workbook holds and Yes saves the workbook
 // as .xlsx (SaveWorkbookAs); for one of a workbook file, it names the texts
-// an .xlsx file holds only cut.
+// an .xlsx file holds only cut and the names it leaves out.
 bool AskSaveChanges(TWorkbookDocument& doc, const std::function<bool()>& save = {});
 
 // The stem of the names of sheets the program adds, in the interface

@@ -83,6 +83,7 @@ TSaveOverOutcome Write(TWorkbook& book, const TSaveOverRequest& request, int tex
     outcome.TextCheck = std::move(proof);
   } else {
     outcome.LeftOut.LongTexts = textsCut;
+    outcome.LeftOut.Names = XlsxLeftOutNames(book);
   }
   return outcome;
 }

@@ -265,7 +265,7 @@ std::string TextSaveReason(const TTextSaveCheck& check, bool english);
 // document's properties as a file names them (title, subject, author,
 // manager, company, category, keywords, comments, status, custom ones).
 // Of a workbook that an .xlsx file holds, the texts the file holds cut
-// (LongTexts).
+// (LongTexts) and the names it leaves out (Names, XlsxLeftOutNames).
 struct TWorkbookOnly {
   int Formulas = 0;
   int FormattedCells = 0;
