@@ -415,8 +415,13 @@ void QtHelpViewer::Discard(THelpForm* form) {
   delete form;
 }
 
+// The guide from its first section, also where the kept window shows
+// another one read before.
 void QtHelpViewer::ShowContents() {
-  if (THelpForm* form = Prepare()) Present(form);
+  THelpForm* form = Prepare();
+  if (form == nullptr) return;
+  form->ShowSection(0);
+  Present(form);
 }
 
 void QtHelpViewer::ShowSearch() {
