@@ -202,8 +202,7 @@ std::string SavedName(const std::string& journal) {
   return at == std::string::npos ? journal : journal.substr(0, at);
 }
 
-bool KeepOldContentsOf(const std::string& journal, off_t oldSize, int fileFd, std::string& keptAs,
-                       TWriteError& error);
+bool KeepOldContentsOf(const std::string& journal, off_t oldSize, int fileFd, std::string& keptAs, TWriteError& error);
 
 // Who settles the journals of a file: a reader, who is asked about the
 // torn file, or a save, which writes over it (the old contents are kept).
@@ -320,10 +319,10 @@ bool GiveFilesAccess(int fd, const std::string& journal, const struct stat& file
     if (entry.Tag == kOtherEntry) other = entry.Bits;
   }
   const uid_t self = ::geteuid();
-  std::vector<TAccessEntry> given = {{kOwnerEntry, 6, kNoId},
-                                     {kOwningGroupEntry, static_cast<std::uint16_t>(groupTaken ? owningGroup & mask : 0),
-                                      kNoId},
-                                     {kOtherEntry, other, kNoId}};
+  std::vector<TAccessEntry> given = {
+      {kOwnerEntry, 6, kNoId},
+      {kOwningGroupEntry, static_cast<std::uint16_t>(groupTaken ? owningGroup & mask : 0), kNoId},
+      {kOtherEntry, other, kNoId}};
   const auto grant = [&](std::uint16_t tag, std::uint32_t id, std::uint16_t bits) {
     if (tag == kUserEntry && id == self) return;  // the journal's owner
     for (TAccessEntry& entry : given) {
@@ -372,8 +371,7 @@ int WriteJournal(int file, int fd, const std::string& journal, TTrailer& trailer
   return FileSystemCalls().Write(fd, EncodeTrailer(trailer), offset, journal);
 }
 
-bool KeepOldContentsOf(const std::string& journal, off_t oldSize, int fileFd, std::string& keptAs,
-                       TWriteError& error) {
+bool KeepOldContentsOf(const std::string& journal, off_t oldSize, int fileFd, std::string& keptAs, TWriteError& error) {
   TDescriptor fd(::open(journal.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
   if (fd.Get() < 0) return error.FailWithErrno(errno, "cannot open " + journal);
   TInterruptedSave save;
@@ -510,7 +508,8 @@ std::string KeptCopyName(const TInterruptedSave& save) {
   const fs::path saved = SavedName(save.Journal);
   for (int attempt = 1; attempt <= kMostNames; ++attempt) {
     const std::string old = attempt == 1 ? ".old" : ".old" + std::to_string(attempt);
-    const std::string name = (saved.parent_path() / (saved.stem().string() + old + saved.extension().string())).string();
+    const std::string name =
+        (saved.parent_path() / (saved.stem().string() + old + saved.extension().string())).string();
     if (!Exists(name)) return name;
   }
   return {};
