@@ -69,7 +69,9 @@ bool DecodeTrailer(std::string_view bytes, TTrailer& trailer) {
 // The journal names beside `target`, absolute: "<target>.kvxold", then
 // "<target>.kvxold1" .. "<target>.kvxold99".
 std::string JournalName(const std::string& target, int attempt) {
-  std::string name = fs::absolute(target).lexically_normal().string() + kJournalSuffix;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(target, ec);
+  std::string name = (ec ? fs::path(target) : absolute).lexically_normal().string() + kJournalSuffix;
   return attempt == 0 ? name : name + std::to_string(attempt);
 }
 
@@ -306,7 +308,12 @@ bool GiveFilesAccess(int fd, const std::string& journal, const struct stat& file
   list.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   TFileSystemCalls& calls = FileSystemCalls();
   if (calls.Chown(journal, file.st_uid, file.st_gid) == 0) {
-    if (!list.empty() && ::fsetxattr(fd, kAccessListAttribute, list.data(), list.size(), 0) != 0) return false;
+    // The file's list, or none: not the one a folder's default list gave
+    // the journal, which could let read it whom the file does not let.
+    if (list.empty() ? ::fremovexattr(fd, kAccessListAttribute) != 0 && errno != ENODATA && errno != ENOTSUP
+                     : ::fsetxattr(fd, kAccessListAttribute, list.data(), list.size(), 0) != 0) {
+      return false;
+    }
     return ::fchmod(fd, file.st_mode & 0777) == 0;  // after the owner, which clears the set-id bits
   }
   const bool groupTaken = calls.Chown(journal, static_cast<uid_t>(-1), file.st_gid) == 0;

@@ -301,7 +301,7 @@ TEST(InterruptedSave, AFailedRemovalAfterAWholeSaveAsksNothing) {
 
 // Whoever may open a file another user saves in place may read its copy,
 // and no one else: the copy has the file's access list with the file's
-// owner in it. The file's owner, reading it after the save was cut short,
+// owner in it, and a copy of the owner's own save the file's list alone. The file's owner, reading it after the save was cut short,
 // is asked (a copy is never taken for a running save) and may put the old
 // contents back; one who may not read the copy is told of it.
 TEST(InterruptedSave, WhoeverMayOpenTheFileMayReadItsCopy) {
@@ -328,6 +328,18 @@ TEST(InterruptedSave, WhoeverMayOpenTheFileMayReadItsCopy) {
   EXPECT_TRUE(mayRead(1));
   EXPECT_TRUE(mayRead(65534));
   EXPECT_FALSE(mayRead(2));
+  // The owner's own save: the copy takes no entry of the folder's default
+  // list (bin, 2, may read every new file) that the file does not have.
+  const std::string listed = scratch.Write("team/listed.txt", old);
+  fs::create_hard_link(listed, folder / "team" / "second.txt");
+  fs::permissions(listed, fs::perms(0640));
+  ASSERT_TRUE(test::SetAttribute((folder / "team").string(), "system.posix_acl_default",
+                                 test::AccessList(7, 2, 4, 5, 7, 0)));
+  SaveAndDie(listed, std::string(100000, 'n'), DyingFileSystemCalls(listed, 1));
+  {
+    const ScopedUser bin(2);
+    EXPECT_LT(::open((listed + ".kvxold").c_str(), O_RDONLY), 0);
+  }
   RecordingMessageSink sink;
   const ScopedMessageSink shown(sink);
   fs::permissions(copy, fs::perms(0600));  // nobody's alone now
