@@ -42,18 +42,33 @@ const TFormatLocale kDesktopForms[] = {
 
 // How a text cell reads back when written as it stands.
 enum class TTextReading : std::uint8_t {
+  Plain,       // as the same text: it has a character no number, date or time has
   Itself,      // as the same text, on every desktop
   ShownValue,  // as the date or time it shows (ValueTheTextShows)
   OtherValue,  // on some desktop as a number, another date, a formula or another text
 };
 
-// The characters a number, date or time typed on some desktop is made of
-// (the grouping no-break spaces and the typographic apostrophe are bytes
-// above 0x7F): a text with any other character reads as itself.
+// The characters a number, date or time typed on some desktop is made of:
+// digits, signs, marks, the exponent, the blank and the apostrophe, and
+// the three characters above ASCII that group thousands (the no-break
+// spaces U+00A0 and U+202F, the typographic apostrophe U+2019). A text
+// with any other character (a letter, the degree sign) reads as itself.
 bool OnlyNumberOrDateCharacters(std::string_view text) {
-  for (const char ch : text) {
-    if ((ch >= '0' && ch <= '9') || static_cast<unsigned char>(ch) >= 0x80) continue;
-    if (std::string_view("+-.,/:' %eE").find(ch) == std::string_view::npos) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch >= '0' && ch <= '9') continue;
+    if (static_cast<unsigned char>(ch) < 0x80) {
+      if (std::string_view("+-.,/:' %eE").find(ch) == std::string_view::npos) return false;
+      continue;
+    }
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("\xC2\xA0")) {
+      i += 1;
+    } else if (rest.starts_with("\xE2\x80\xAF") || rest.starts_with("\xE2\x80\x99")) {
+      i += 2;
+    } else {
+      return false;
+    }
   }
   return true;
 }
@@ -62,9 +77,8 @@ TTextReading HowTextReads(std::string_view text, const TFormatLocale& writer) {
   if (text.empty()) return TTextReading::Itself;
   // A formula, and a text led by the apostrophe the readers drop.
   if (text[0] == '\'' || (text[0] == '=' && text.size() > 1 && text[1] != '=')) return TTextReading::OtherValue;
-  if (text.find_first_of("0123456789") == std::string_view::npos || !OnlyNumberOrDateCharacters(text)) {
-    return TTextReading::Itself;
-  }
+  if (!OnlyNumberOrDateCharacters(text)) return TTextReading::Plain;
+  if (text.find_first_of("0123456789") == std::string_view::npos) return TTextReading::Itself;
   if (ValueTheTextShows(text)) return TTextReading::ShownValue;
   if (FieldNumber(text, '.', true) || FieldNumber(text, ',', true)) return TTextReading::OtherValue;
   for (const char separator : {'.', '/', '-'}) {
@@ -224,6 +238,9 @@ std::string TTextSheetWriter::NumberField(std::string text, const TCell& cell, T
 std::string TTextSheetWriter::TextField(const std::string& text, TWrittenField& field) const {
   std::string written;
   switch (HowTextReads(text, locale_)) {
+    case TTextReading::Plain:
+      field.PlainText = true;
+      break;
     case TTextReading::Itself:
       break;
     case TTextReading::ShownValue: {
@@ -425,6 +442,12 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
       const TCell* cell = data.CellAt(r, c);
       if (!field.FromFile && !dialect.Quoting && text.find_first_of(splitters) != std::string_view::npos) {
         ++check.SplitCells;
+      }
+      if (field.PlainText && !quoted) {
+        // A text no reader takes for a number or a date counts for nothing.
+        evidence.anyUnquoted = evidence.anyUnquoted || !text.empty();
+        if (fileLine) JudgeFileCell(source, cell, text, field.FromFile, check);
+        continue;
       }
       // Quotes the field does not need mark a text.
       const std::string value = FieldValue(text, dialect);

@@ -58,10 +58,13 @@ struct TWrittenField {
   // text for this program's reader (an apostrophe in tab text, double
   // quotes in a comma-separated file), since some desktop's reader would
   // take it for another value; a date written in the file's date form (a
-  // date cell, or a text that shows a date).
+  // date cell, or a text that shows a date); a text with a character no
+  // number, date or time has ("10°12'41''", "Nord"), which reads as itself
+  // and tells a reader nothing of the file's marks or dates.
   bool PlainNumber = false;
   bool Marked = false;
   bool Date = false;
+  bool PlainText = false;
 };
 struct TWrittenLine {
   std::size_t FirstField = 0;  // index into TWrittenText::Fields
