@@ -136,6 +136,12 @@ class TTextSheetWriter {
   // in the cell's number format, as the text readers enter a field; judged
   // once per style and form of the field (its digits aside).
   bool GivesFormatBack(const TCell& cell, std::string_view text) const;
+  // The date `serial` shown as `text`, in the writer's date form: the
+  // file's (InDateForm, the rest of the text as it stands), or in a new
+  // file year first, with the time of day to the second where `withTime`
+  // (YearFirstDateText). The text as it stands where the file's form does
+  // not fit it; empty where a new file's cannot hold it.
+  std::string DateText(const std::string& text, double serial, bool withTime) const;
   // What the cell's number format shows (ClassifyFormat), once per style.
   TFormatClass Shown(const TCell& cell) const;
   TLineEnd End(int row) const;
@@ -197,10 +203,11 @@ struct TTextSaveCheck {
   // reader reads it (SaveSheetText).
   TReadBack ReadBack;
   // How the reader reads the text judged (not faults): whether a blank
-  // groups thousands, the order and form of its dates, whether quotes in a
-  // comma-separated file mark texts (some field stands outside quotes).
+  // groups thousands, its dates (their form, each column's order), whether
+  // quotes in a comma-separated file mark texts (some field stands outside
+  // quotes).
   bool BlankGroups = false;
-  TDateForm Dates;
+  TDateReading Dates;
   bool QuotedTexts = false;
   // What other programs should know of the text (not faults): the texts
   // written with the mark that keeps them texts for this program

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/ascii_case.h"
+#include "platform/file_reading.h"
 #include "platform/number_text.h"
 #include "platform/text_encoding.h"
 #include "workbook/cell_reference.h"
@@ -501,7 +502,13 @@ int XlsxLeftOutNames(const TWorkbook& book) {
 
 bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, const std::string& from,
                       const std::string& to, std::string& error) {
-  unzFile in = unzOpen64(from.c_str());
+  // The package's own parts are read on the one road of reads.
+  zlib_filefunc64_def reading{};
+  fill_fopen64_filefunc(&reading);
+  reading.zopen64_file = [](voidpf, const void* name, int) -> voidpf {
+    return OpenStreamForReading(static_cast<const char*>(name));
+  };
+  unzFile in = unzOpen2_64(from.c_str(), &reading);
   if (in == nullptr) {
     error = "cannot read the package " + from;
     return false;
