@@ -2,11 +2,12 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <optional>
 #include <utility>
 
 #include "platform/ascii_case.h"
+#include "platform/file_reading.h"
 #include "platform/globals.h"
 #include "platform/number_text.h"
 #include "platform/safe_file_write.h"
@@ -784,7 +785,7 @@ bool IsWorkbookFileName(const std::string& path) {
 
 bool ReadWorkbookFile(TWorkbook& book, const std::string& path, int& fileType, std::string& error, std::string* note) {
   if (note != nullptr) note->clear();
-  std::ifstream probe(path, std::ios::binary);
+  TInputFile probe(path);
   if (!probe) {
     error = "cannot open " + path;
     return false;
