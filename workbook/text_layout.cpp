@@ -1,6 +1,7 @@
 #include "workbook/text_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -56,17 +57,20 @@ enum class TTextReading : std::uint8_t {
 // spaces U+00A0 and U+202F, the typographic apostrophe U+2019). A text
 // with any other character (a letter, the degree sign) reads as itself.
 bool OnlyNumberOrDateCharacters(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (ch >= '0' && ch <= '9') continue;
-    if (static_cast<unsigned char>(ch) < 0x80) {
-      if (std::string_view("+-.,/:' %eE").find(ch) == std::string_view::npos) return false;
-      continue;
-    }
-    const std::string_view rest = text.substr(i);
-    if (rest.starts_with("\xC2\xA0")) {
+  static constexpr auto kAscii = [] {
+    std::array<bool, 128> allowed{};
+    for (const char ch : std::string_view("0123456789+-.,/:' %eE")) allowed[static_cast<unsigned char>(ch)] = true;
+    return allowed;
+  }();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char ch = bytes[i];
+    if (ch < 0x80) {
+      if (!kAscii[ch]) return false;
+    } else if (ch == 0xC2 && i + 1 < n && bytes[i + 1] == 0xA0) {
       i += 1;
-    } else if (rest.starts_with("\xE2\x80\xAF") || rest.starts_with("\xE2\x80\x99")) {
+    } else if (ch == 0xE2 && i + 2 < n && bytes[i + 1] == 0x80 && (bytes[i + 2] == 0xAF || bytes[i + 2] == 0x99)) {
       i += 2;
     } else {
       return false;
@@ -95,8 +99,12 @@ TTextReading HowTextReads(std::string_view text, const TFormatLocale& writer, bo
   // A formula, and a text led by the apostrophe the readers drop.
   if (text[0] == '\'' || (text[0] == '=' && text.size() > 1 && text[1] != '=')) return TTextReading::OtherValue;
   bool half = false;
-  const std::string_view body = WithoutDayHalf(text, half);
-  if (!OnlyNumberOrDateCharacters(body)) return TTextReading::Plain;
+  std::string_view body = text;
+  if (!OnlyNumberOrDateCharacters(text)) {
+    // A time with the half of the day has the letters of its half.
+    body = WithoutDayHalf(text, half);
+    if (!half || !OnlyNumberOrDateCharacters(body)) return TTextReading::Plain;
+  }
   if (body.find_first_of("0123456789") == std::string_view::npos) return TTextReading::Itself;
   if (!half && ValueTheTextShows(text)) return typedAsText ? TTextReading::OtherValue : TTextReading::ShownValue;
   if (FieldNumber(text, '.', true) || FieldNumber(text, ',', true)) return TTextReading::OtherValue;
@@ -177,6 +185,9 @@ TTextSheetWriter::TTextSheetWriter(const TWorkbook& book, int sheet, const TText
   // A file without dates of its own, and a new file, take them in the
   // form every desktop reads alike.
   dates_ = keeps_ && source_.Dates.Separator != 0 ? source_.Dates : kYearFirstDates;
+  for (std::uint32_t style = 0; style < book.StyleCount() && !typedAsText_; ++style) {
+    typedAsText_ = book.Style(style).QuotePrefix;
+  }
   // Every line of a new file as wide as the widest; the rows added after
   // the lines of a file whose lines are all alike as wide as those.
   if (!keeps_) {
@@ -191,6 +202,10 @@ TTextSheetWriter::TTextSheetWriter(const TWorkbook& book, int sheet, const TText
       width_ = static_cast<int>(line.Fields);
     }
   }
+}
+
+bool TTextSheetWriter::TypedAsText(const TCell& cell) const {
+  return typedAsText_ && cell.Kind == TCellKind::Text && book_.Style(cell.Style).QuotePrefix;
 }
 
 TFormatClass TTextSheetWriter::Shown(const TCell& cell) const {
@@ -230,7 +245,7 @@ std::string TTextSheetWriter::CellText(int row, int col, TWrittenField& field) c
       std::string entry = EntryTextForNumber(cell->Number, book_.Style(cell->Style).NumberFormat, locale_);
       return SeparatedField(NumberField(std::move(entry), *cell, field), dialect_.Separator);
     }
-    return TextField(cell->Text, cell->Kind == TCellKind::Text && book_.Style(cell->Style).QuotePrefix, field);
+    return TextField(cell->Text, TypedAsText(*cell), field);
   }
   // The shortest text that reads back as the same number.
   if (dialect_.ValuesOnly && numeric) {
@@ -241,8 +256,7 @@ std::string TTextSheetWriter::CellText(int row, int col, TWrittenField& field) c
   // A file that held formulas as their text keeps a changed one so too.
   if (keeps_ && cell->Kind == TCellKind::Formula) return book_.EntryOn(sheet_, row, col, locale_);
   if (numeric) return NumberField(book_.TextOn(sheet_, row, col, locale_), *cell, field);
-  return TextField(book_.TextOn(sheet_, row, col, locale_),
-                   cell->Kind == TCellKind::Text && book_.Style(cell->Style).QuotePrefix, field);
+  return TextField(book_.TextOn(sheet_, row, col, locale_), TypedAsText(*cell), field);
 }
 
 std::string TTextSheetWriter::DateText(const std::string& text, double serial, bool withTime) const {

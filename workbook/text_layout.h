@@ -170,6 +170,9 @@ class TTextSheetWriter {
   mutable std::unordered_map<std::string, bool> formatBack_;  // GivesFormatBack by style and form of the field
   mutable std::string formatKey_;                             // scratch key of its lookups
   int width_ = 0;  // the fields of every line of a new file, of every row after a file's lines alike (0: none)
+  bool typedAsText_ = false;  // some style of the book is that of a text typed as a text
+  // A text cell typed as a text (TCellStyle::QuotePrefix).
+  bool TypedAsText(const TCell& cell) const;
 };
 
 // What a text save in place (the tab-separated types, or comma-separated

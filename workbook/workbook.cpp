@@ -102,6 +102,8 @@ void TWorkbook::AdoptContents(TWorkbook&& other) {
   names_ = std::move(other.names_);
   styles_ = std::move(other.styles_);
   styleIndex_ = std::move(other.styleIndex_);
+  typedAsTextStyles_ = other.typedAsTextStyles_;
+  other.typedAsTextStyles_ = false;
   fileDefaultStyle_ = other.fileDefaultStyle_;
   other.fileDefaultStyle_ = 0;
   readLosses_ = other.readLosses_;
@@ -468,9 +470,11 @@ void TWorkbook::SetTypedAsText(TCell& cell, bool typed) {
 void TWorkbook::SetEntry(int row, int col, const TTypedEntry& entry, char decimal) {
   if (!ValidCell(row, col)) return;
   // Whether the entry is a text typed as a text, which the cell's style keeps.
-  if (const TCell* had = CurrentSheetData().CellAt(row, col);
-      entry.TypedAsText || (had != nullptr && styles_[had->Style].QuotePrefix)) {
-    SetTypedAsText(CellRef(MutableCurrent(), row, col), entry.TypedAsText);
+  if (entry.TypedAsText || typedAsTextStyles_) {
+    const TCell* had = CurrentSheetData().CellAt(row, col);
+    if (entry.TypedAsText || (had != nullptr && styles_[had->Style].QuotePrefix)) {
+      SetTypedAsText(CellRef(MutableCurrent(), row, col), entry.TypedAsText);
+    }
   }
   switch (entry.Kind) {
     case TTypedEntry::TKind::Empty: {

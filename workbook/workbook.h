@@ -491,6 +491,7 @@ class TWorkbook {
   std::vector<TDefinedName> names_;
   std::vector<TCellStyle> styles_;
   std::unordered_map<std::string, std::uint32_t> styleIndex_;
+  bool typedAsTextStyles_ = false;  // some style is that of a text typed as a text (QuotePrefix)
   std::uint32_t fileDefaultStyle_ = 0;
   // (style, local pattern) -> style with that number format, for the
   // table writers that set the same few formats on many cells.

@@ -158,6 +158,7 @@ std::uint32_t TWorkbook::StyleIndex(const TCellStyle& style) {
   const auto index = static_cast<std::uint32_t>(styles_.size());
   styles_.push_back(style);
   styleIndex_.emplace(key, index);
+  typedAsTextStyles_ = typedAsTextStyles_ || style.QuotePrefix;
   return index;
 }
 
