@@ -372,8 +372,12 @@ std::string TWorkbook::EntryText(const TCell& cell, const TFormatLocale& locale)
       return {};
     case TCellKind::Number:
       return EntryTextForNumber(cell.Number, styles_[cell.Style].NumberFormat, locale);
-    case TCellKind::Text:
-      return styles_[cell.Style].QuotePrefix ? "'" + cell.Text : cell.Text;
+    case TCellKind::Text: {
+      // Led by the apostrophe where typing the text alone would give
+      // another cell (a number, a date, a time, a formula, another text).
+      const TTypedEntry typed = ParseTypedEntry(cell.Text, locale);
+      return typed.Kind == TTypedEntry::TKind::Text && typed.Text == cell.Text ? cell.Text : "'" + cell.Text;
+    }
     case TCellKind::Formula:
       return "=" + FormulaToLocal(cell.Formula, locale.Decimal);
   }

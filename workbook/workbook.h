@@ -149,8 +149,9 @@ class TWorkbook {
   // get a number format when the cell has none), "=..." a formula in the
   // local syntax (with a decimal comma: "=A1*1,5+SUM(B1;B2)"); a text led
   // by an apostrophe is the text after it, typed as a text
-  // (TCellStyle::QuotePrefix, which any other entry clears), and its entry
-  // is led by the apostrophe again.
+  // (TCellStyle::QuotePrefix, which any other entry clears). The entry of a
+  // text is led by the apostrophe where the text typed alone would give
+  // another cell ("'01067", "'12:30").
   std::string Entry(int row, int col) const;
   void SetEntry(int row, int col, std::string_view text);
   // The same with given separators (a text file's, whose decimal mark need
