@@ -1,0 +1,71 @@
+// The guard every test passes (tests/support/global_state_guard.cpp): a
+// test that leaves the umask, the C library's locale or an environment
+// variable changed fails, named with what it left, and the setting is put
+// back for the tests after it.
+#include "support/global_state_guard.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace kvx {
+namespace {
+
+using ::testing::ScopedFakeTestPartResultReporter;
+using ::testing::TestPartResultArray;
+
+TEST(GlobalStateGuard, FailsTheTestThatLeavesAProcessSettingBehindAndPutsItBack) {
+  const ::testing::TestInfo& self = *::testing::UnitTest::GetInstance()->current_test_info();
+  const auto umaskNow = [] {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+  };
+  const auto localeNow = [] { return std::string(std::setlocale(LC_ALL, nullptr)); };
+  const auto variableNow = [] {
+    const char* value = std::getenv("KVX_LEFT_BEHIND");
+    return std::string(value != nullptr ? value : "(unset)");
+  };
+  const mode_t mask = umaskNow();
+  const std::string locale = localeNow(), variable = variableNow();
+  // The time category to a locale every system has, other than the one now.
+  const char* otherTime = std::strcmp(std::setlocale(LC_TIME, nullptr), "C") == 0 ? "C.UTF-8" : "C";
+
+  struct TLeftBehind {
+    const char* Named;  // in the failure
+    std::function<void()> Change;
+  };
+  for (const TLeftBehind& left :
+       {TLeftBehind{"the umask is ", [mask] { ::umask(mask == 077 ? 027 : 077); }},
+        TLeftBehind{"the C library's locale (setlocale)", [otherTime] { std::setlocale(LC_TIME, otherTime); }},
+        TLeftBehind{"the environment variable KVX_LEFT_BEHIND is \"1\", unset before",
+                    [] { setenv("KVX_LEFT_BEHIND", "1", 1); }}}) {
+    SCOPED_TRACE(left.Named);
+    const auto guard = test::MakeGlobalStateGuard();
+    TestPartResultArray failures;
+    {
+      ScopedFakeTestPartResultReporter reporter(ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                &failures);
+      guard->OnTestStart(self);
+      left.Change();
+      guard->OnTestEnd(self);
+    }
+    ASSERT_EQ(failures.size(), 1);
+    const std::string message = failures.GetTestPartResult(0).message();
+    EXPECT_NE(message.find(left.Named), std::string::npos) << message;
+    EXPECT_NE(message.find(std::string("The test ") + self.test_suite_name() + "." + self.name()), std::string::npos)
+        << message;
+    EXPECT_EQ(umaskNow(), mask);
+    EXPECT_EQ(localeNow(), locale);
+    EXPECT_EQ(variableNow(), variable);
+  }
+}
+
+}  // namespace
+}  // namespace kvx
