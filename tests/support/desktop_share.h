@@ -57,7 +57,8 @@ inline bool MatchesTestPattern(std::string_view name, std::string_view pattern) 
 }
 
 // Whether `name` passes a GoogleTest filter: one of its positive patterns
-// (all when none are given) and none of the negative ones after a '-'.
+// (all when only negative ones are given) and none of the negative ones
+// after a '-'.
 inline bool PassesTestFilter(std::string_view name, std::string_view filter) {
   const auto matchesOne = [name](std::string_view patterns) {
     while (true) {
@@ -69,7 +70,9 @@ inline bool PassesTestFilter(std::string_view name, std::string_view filter) {
   };
   const std::size_t minus = filter.find('-');
   const std::string_view positive = filter.substr(0, minus);
-  if (!matchesOne(positive.empty() ? std::string_view("*") : positive)) return false;
+  if (!matchesOne(positive.empty() && minus != std::string_view::npos ? std::string_view("*") : positive)) {
+    return false;
+  }
   return minus == std::string_view::npos || !matchesOne(filter.substr(minus + 1));
 }
 

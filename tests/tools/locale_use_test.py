@@ -53,7 +53,7 @@ DESKTOP_LOCALE_PLACES = {
                                    "boxes); it only puts that locale's decimal mark for the one typed",
     "tests/support/global_state_guard.cpp": "notes the C library's locale before each test and puts it back "
                                             "after it, failing a test that changed it",
-    "tests/platform/global_state_guard_test.cpp": "changes the C library's locale to show that the guard finds it",
+    "tests/platform/test_support_test.cpp": "changes the C library's locale to show that the guard finds it",
 }
 
 # The places that may fold case by other rules than ASCII: none; texts of
