@@ -33,5 +33,7 @@ if [ ${#objects[@]} -eq 0 ]; then
   exit 1
 fi
 echo "Compiling the program's ${#objects[@]} sources, each on its own, in the Release configuration with -Werror"
-# exec: whoever started this check stops the compilers by stopping ninja.
-exec ninja -C "${build}" -k 0 "${objects[@]}"
+# One compiler per core: ./test.sh runs this beside its own build, whose
+# compilers take memory too. exec: whoever started this check stops the
+# compilers by stopping ninja.
+exec ninja -C "${build}" -j "$(nproc)" -k 0 "${objects[@]}"
