@@ -1,9 +1,10 @@
 #include "app/asteroid_list_check.h"
 
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <sstream>
 
+#include "platform/file_reading.h"
 #include "platform/safe_file_write.h"
 
 namespace kvx {
@@ -24,7 +25,7 @@ void TestEntry(std::vector<std::string>& list, std::size_t& index) {
 
 std::vector<std::string> ReadAsteroidList(const std::string& path) {
   std::vector<std::string> entries;
-  std::ifstream in(path, std::ios::binary);
+  TInputFile in(path);
   if (!in) return entries;
   std::stringstream whole;
   whole << in.rdbuf();

@@ -27,6 +27,78 @@ static_assert(kBaseLetters.size() == 0x180 - 0xC0);
 
 using TNameSet = std::unordered_set<std::string>;
 
+// Cities the world database holds under their English names, by the names
+// German readers type for them: {German name, name in the database}. A
+// German name counts as a city where the database holds the other.
+struct TOtherCityName {
+  std::string_view German;
+  std::string_view Held;
+};
+constexpr TOtherCityName kGermanCityNames[] = {
+    {"Algier", "Algiers"},
+    {"Antwerpen", "Antwerp"},
+    {"Athen", "Athens"},
+    {"Bagdad", "Baghdad"},
+    {"Belgrad", "Belgrade"},
+    {"Bozen", "Bolzano"},
+    {"Breslau", "Wroclaw"},
+    {"Brügge", "Bruges"},
+    {"Brüssel", "Brussels"},
+    {"Bukarest", "Bucharest"},
+    {"Damaskus", "Damascus"},
+    {"Danzig", "Gdansk"},
+    {"Dünkirchen", "Dunkirk"},
+    {"Florenz", "Florence"},
+    {"Genf", "Geneva"},
+    {"Gent", "Ghent"},
+    {"Genua", "Genoa"},
+    {"Göteborg", "Gothenburg"},
+    {"Hannover", "Hanover"},
+    {"Havanna", "Havana"},
+    {"Jekaterinburg", "Yekaterinburg"},
+    {"Kairo", "Cairo"},
+    {"Kapstadt", "Cape Town"},
+    {"Kiew", "Kyiv"},
+    {"Kischinau", "Chisinau"},
+    {"Köln", "Cologne"},
+    {"Kopenhagen", "Copenhagen"},
+    {"Krakau", "Krakow"},
+    {"Lemberg", "Lviv"},
+    {"Lissabon", "Lisbon"},
+    {"Lüttich", "Liege"},
+    {"Luxemburg", "Luxembourg"},
+    {"Luzern", "Lucerne"},
+    {"Mailand", "Milan"},
+    {"Mecheln", "Mechelen"},
+    {"Meran", "Merano"},
+    {"Moskau", "Moscow"},
+    {"München", "Munich"},
+    {"Neapel", "Naples"},
+    {"Neuenburg", "Neuchatel"},
+    {"Nimwegen", "Nijmegen"},
+    {"Nizza", "Nice"},
+    {"Nowosibirsk", "Novosibirsk"},
+    {"Nürnberg", "Nuremberg"},
+    {"Peking", "Beijing"},
+    {"Prag", "Prague"},
+    {"Pressburg", "Bratislava"},
+    {"Rom", "Rome"},
+    {"Saloniki", "Thessaloniki"},
+    {"Saragossa", "Zaragoza"},
+    {"Schanghai", "Shanghai"},
+    {"Straßburg", "Strasbourg"},
+    {"Syrakus", "Syracuse"},
+    {"Taschkent", "Tashkent"},
+    {"Teheran", "Tehran"},
+    {"Tokio", "Tokyo"},
+    {"Triest", "Trieste"},
+    {"Venedig", "Venice"},
+    {"Warschau", "Warsaw"},
+    {"Wien", "Vienna"},
+    {"Wilna", "Vilnius"},
+    {"Wladiwostok", "Vladivostok"},
+};
+
 struct TPlaceNames {
   std::string DataFolder;
   std::function<std::string()> LocationFile;
@@ -41,6 +113,9 @@ struct TPlaceNames {
     TCityFile file;
     if (!file.Open(DataFolder + "/" + kCitiesFileName)) return;
     for (std::int64_t n = 1; n <= file.Count(); ++n) Cities.insert(PlaceNameKey(Cp1252ToUtf8(file.Name(n))));
+    for (const TOtherCityName& city : kGermanCityNames) {
+      if (Cities.count(PlaceNameKey(city.Held)) != 0) Cities.insert(PlaceNameKey(city.German));
+    }
   }
   void ReadPlaces(const std::string& fileName) {
     PlacesRead = true;

@@ -18,9 +18,11 @@ namespace kvx {
 std::string PlaceNameKey(std::string_view utf8);
 
 // Whether a key word is the whole name of a city of the world database
-// (cities.ved in `dataFolder`) or of a place of the location file that
-// `locationFile` names (read again when it names another). The files are
-// read at the first question; a missing or unreadable one holds no names.
+// (cities.ved in `dataFolder`), or the German name of one the database
+// holds under its English name ("Genf" for "Geneva", "Köln" for
+// "Cologne"), or of a place of the location file that `locationFile` names
+// (read again when it names another). The files are read at the first
+// question; a missing or unreadable one holds no names.
 THelpPlaceNames HelpPlaceNames(std::string dataFolder, std::function<std::string()> locationFile);
 
 }  // namespace kvx

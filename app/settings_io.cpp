@@ -3,10 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <sstream>
 #include <string_view>
 
+#include "platform/file_reading.h"
 #include "platform/messages.h"
 #include "platform/number_text.h"
 #include "platform/paths.h"
@@ -140,7 +141,7 @@ bool SeparatorsUsable(const TIntlSeparators& separators) {
 
 std::vector<double> ReadIntegrationDates(const std::string& path) {
   std::vector<double> dates;
-  std::ifstream in(path, std::ios::binary);
+  TInputFile in(path);
   std::string line;
   while (std::getline(in, line)) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();

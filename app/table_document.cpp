@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "app/history_list.h"
@@ -14,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/safe_file_write.h"
 #include "platform/save_failure.h"
+#include "platform/text_encoding.h"
 
 namespace kvx {
 
@@ -178,20 +178,15 @@ bool LoadTableFile(TTableDocument& doc, const std::string& fileName) {
                 "This is no file with an Kandrevoltinex 4.6 ephemeris table", MessageIcon::Error);
     return false;
   }
-  CheckInterruptedSave(fileName);
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(fileName, ec);
-  std::ifstream in(fileName, std::ios::binary);
-  if (ec || !in) {
+  std::string read, error;
+  if (!ReadFileBytes(fileName, read, error, static_cast<std::size_t>(kLargestTableFile + 1))) {
     ShowMessage("Kandrevoltinex 4.6 konnte die Datei " + fileName +
                     " nicht finden oder wegen eines ungültigen Dateiformats nicht öffnen. Möglicherweise wird sie"
                     " auch zur Zeit von einer anderen Anwendung bearbeitet.",
                 "Kandrevoltinex 4.6 could not open the file " + fileName, MessageIcon::Error);
     return false;
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(size, kLargestTableFile + 1)));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  const std::vector<std::uint8_t> bytes(read.begin(), read.end());
   if (bytes.size() > kLargestTableFile) {  // too long for any grid
     ShowDamaged(fileName);
     return false;

@@ -548,9 +548,8 @@ bool OpenDocument(TWorkbookDocument& doc, const std::string& fileName) {
     ShowOpenFailed(fileName);
     return false;
   }
-  // A save of it cut short offered back first; seen before it is read: a
-  // change while it is read counts as a change.
-  CheckInterruptedSave(fileName);
+  // Seen before it is read (on the road of reads, which offers back a save
+  // of it cut short): a change while it is read counts as a change.
   const TFileSeen seen = SeeFile(fileName);
   if (AsciiUpper(Extension(fileName)) == ".CSV") {
     // Read into a fresh sheet first, so that a failed read keeps the document.
@@ -617,7 +616,6 @@ bool OpenWorkbookCommand(TWorkbookDocument& doc) {
 }
 
 bool ReadCsvIntoSheet(TWorkbookDocument& doc, const std::string& fileName) {
-  CheckInterruptedSave(fileName);
   const TFileSeen seen = SeeFile(fileName);
   std::string error, note;
   if (!ReadCsvFile(doc.Book, fileName, CsvSeparatorChar(doc.Document.CsvSeparatorIndex), error, note)) {

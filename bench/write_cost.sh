@@ -5,4 +5,4 @@
 set -euo pipefail
 build=${1:-build-release}
 exec "$(dirname "$0")/instruction_cost.sh" "${build}/bin/bench_write_cost" \
-  'BM_SaveAsText' 'BM_SaveComputedAsText' 'BM_AstorbConversion/1' 'BM_AstorbConversion/2' 'BM_MpcorbConversion'
+  'BM_SaveAsText' 'BM_SaveComputedAsText' 'BM_SaveTableSheet/0' 'BM_SaveTableSheet/1' 'BM_AstorbConversion/1' 'BM_AstorbConversion/2' 'BM_MpcorbConversion'

@@ -6,7 +6,11 @@
 // with decimal commas, read from that file; the same of a computed table
 // not read from any file (100,000 rows of a date text "dd.mm.yyyy" and 9
 // numbers formatted with 4 decimals on a German desktop: the dates leave
-// year first, the numbers as the writer formatted them); 100,000 ASTORB
+// year first, the numbers as the writer formatted them); a table as the
+// table writers fill the sheet (100,000 rows of 10 columns: date, time,
+// Julian day, right ascension, declination, distances, azimuth, altitude
+// and elongation in the German data formats), saved as text and as .csv
+// ("12h45m18,1s", "-10°12'41''" and "143°28'" stand as texts); 100,000 ASTORB
 // records converted to the own and to the HomePlanet format; 100,000
 // MPCORB lines converted to the own format.
 //
@@ -14,13 +18,16 @@
 //
 // The program uses only calls that older trees have, so the same file
 // built against commit 3187d2b (before every text write was judged and the
-// conversions copied the catalogue's own column texts) gives the reference:
-// each case's input is made by the case itself, the same in both trees.
+// conversions copied the catalogue's own column texts; its workbook headers
+// stand in platform/workbook/ there) gives the reference: each case's input
+// is made by the case itself, the same in both trees.
 // Millions of instructions, Release build, g++ 12:
 //
 //   case                     3187d2b     now   now / 3187d2b
-//   Save as text (file)        1,862   1,519   0.82
-//   Save as text (computed)    3,602   3,628   1.01
+//   Save as text (file)        1,862   1,464   0.79
+//   Save as text (computed)    3,602   3,662   1.02
+//   Save as text (table)       3,307   2,791   0.84
+//   Save as csv (table)        5,282   4,284   0.81
 //   ASTORB -> own format         953     994   1.04
 //   ASTORB -> HomePlanet         921     942   1.02
 //   MPCORB -> own format       1,039   1,065   1.03
@@ -28,7 +35,9 @@
 // The writer hands the check what it knows of each field it wrote: a
 // number it formatted with its decimal mark counts for that mark from
 // where the mark stands, a date it wrote year first or a text it marked is
-// not read again.
+// not read again, nor a text with a character no number or date has (the
+// degree sign of an angle, a letter), which the writer itself judges
+// without asking any desktop's typed-entry reader.
 // The text write judges an unchanged number written as its shortest text
 // from where its mark stands, and keeps it as its contents give it, never
 // writing it twice; a conversion copies a column text that is the very
@@ -136,6 +145,62 @@ void BM_SaveComputedAsText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveComputedAsText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A table as the table writers fill the sheet on a German desktop, not
+// read from any file: 100,000 rows of the date as text ("dd.mm.yyyy"), the
+// time of day typed in ("14:30", a time cell), the Julian day and the
+// distances as numbers with the decimals of their data formats, right
+// ascension ("12h45m18,1s") and declination ("-10°12'41''") as texts,
+// azimuth and altitude as numbers with one decimal, the elongation as a
+// text ("143°28'").
+void TableSheet(TWorkbook& book) {
+  kvx::IntlSeparators.Decimal = ',';
+  kvx::IntlSeparators.Thousands = '.';
+  kvx::IntlSeparators.Date = '.';
+  kvx::IntlSeparators.Time = ':';
+  const auto two = [](int n) { return WholeNumberText(100 + n).substr(1); };
+  const std::string degree = "\xC2\xB0";
+  for (int r = 1; r <= kLines; ++r) {
+    const int day = 1 + r % 28, month = 1 + r % 12, year = 1900 + r % 200;
+    book.SetText(r, 1, two(day) + '.' + two(month) + '.' + WholeNumberText(year));
+    book.SetEntry(r, 2, two(r % 24) + ':' + two(r % 60));
+    book.SetNumber(r, 3, 2415020.5 + r * 0.25);
+    book.SetText(r, 4, two(r % 24) + 'h' + two(r % 60) + 'm' + two(r * 7 % 60) + ',' + WholeNumberText(r % 10) + 's');
+    book.SetText(r, 5, (r % 3 == 0 ? "-" : "") + WholeNumberText(r % 90) + degree + two(r * 3 % 60) + '\'' +
+                           two(r * 11 % 60) + "''");
+    book.SetNumber(r, 6, 0.5 + r * 1e-5);
+    book.SetNumber(r, 7, 1.0 + r * 2e-5);
+    book.SetNumber(r, 8, (r * 37 % 3600) / 10.0);
+    book.SetNumber(r, 9, (r * 17 % 1800) / 10.0 - 90.0);
+    book.SetText(r, 10, WholeNumberText(r % 180) + degree + two(r * 13 % 60) + '\'');
+  }
+  book.SetSelection(1, 3, kLines, 3);
+  book.SetNumberFormat("0,00000");
+  book.SetSelection(1, 6, kLines, 7);
+  book.SetNumberFormat("0,000000");
+  book.SetSelection(1, 8, kLines, 9);
+  book.SetNumberFormat("0,0");
+  book.SetSelection(1, 1, 1, 1);
+}
+
+// Arg: 0 Save as text, 1 Save as csv-file (';').
+void BM_SaveTableSheet(benchmark::State& state) {
+  TWorkbook book(1);
+  TableSheet(book);
+  const bool csv = state.range(0) == 1;
+  const std::string copy = (Folder() / (csv ? "table.csv" : "table.txt")).string();
+  kvx::workbook::TTextDialect dialect = kvx::workbook::TabTextDialect(kvx::workbook::kFileTypeText);
+  if (csv) dialect = kvx::workbook::TTextDialect{';', true, false};
+  std::string error;
+  for (auto _ : state) {
+    std::filesystem::remove(copy);
+    CALLGRIND_TOGGLE_COLLECT;
+    const bool saved = kvx::workbook::SaveSheetText(book, copy, dialect, error);
+    CALLGRIND_TOGGLE_COLLECT;
+    if (!saved) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_SaveTableSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The catalogue in a folder of its own (the output is written beside it).
 template <class TLine>

@@ -38,7 +38,6 @@ TListFormat Planetoidentabelle::SavedAs(TElementFormat format) { return SavedFor
 // --- dispatcher -----------------------------------------------------------------
 
 bool Planetoidentabelle::Neuedateiladen(std::uint8_t& kind, const std::string& fileName, bool showMessages, int index) {
-  CheckInterruptedSave(fileName);  // a save of it cut short, offered back first
   BusyCursorScope busy;
   readError_.clear();
   ClearSkipped();

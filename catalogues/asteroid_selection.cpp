@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
+#include <istream>
 
 #include "core/text_conversion.h"
 #include "core/time_scales.h"
+#include "platform/file_reading.h"
 #include "platform/globals.h"
 #include "platform/safe_file_write.h"
 #include "platform/text_encoding.h"
@@ -33,7 +34,7 @@ bool WriteSelectionList(const std::string& path, const std::vector<std::string>&
 }
 
 bool ReadEelHeaderOnly(const std::string& path, TEelHeader& header) {
-  std::ifstream in(path, std::ios::binary);
+  TInputFile in(path);
   if (!in) return false;
   std::array<std::uint8_t, kEelHeaderSize> bytes{};
   in.read(reinterpret_cast<char*>(bytes.data()), kEelHeaderSize);

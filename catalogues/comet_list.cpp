@@ -28,7 +28,6 @@ constexpr const char* kOwnHeader = ":BAHNELEMENTE KOMETEN VAMUR EXT";
 TListFormat Kometentabelle::SavedAs(TElementFormat format) { return SavedFormatOf(CometFileFormats(), format); }
 
 bool Kometentabelle::Neuedateiladen(std::uint8_t& kind, const std::string& fileName, bool showMessages, int index) {
-  CheckInterruptedSave(fileName);  // a save of it cut short, offered back first
   BusyCursorScope busy;
   readError_.clear();
   ClearSkipped();

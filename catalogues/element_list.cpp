@@ -5,6 +5,7 @@
 #include "catalogues/element_format_fields.h"
 #include "catalogues/list_messages.h"
 #include "platform/busy_cursor.h"
+#include "platform/file_reading.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
@@ -67,7 +68,7 @@ bool ElementListKeyMatches(const std::string& key, const std::string& upperText,
 std::FILE* TElementListBase::OpenRecordFile(const std::string& fileName) {
   struct stat info {};
   if (::stat(fileName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return nullptr;
-  return std::fopen(fileName.c_str(), "rb");
+  return OpenStreamForReading(fileName);
 }
 
 bool TElementListBase::FinishLoad(bool ok, const std::string& fileName, const std::string& errorText, int index,

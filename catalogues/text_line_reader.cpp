@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/file_reading.h"
 #include "platform/text_encoding.h"
 
 namespace kvx {
@@ -21,7 +22,7 @@ TTextLineReader::~TTextLineReader() {
 bool TTextLineReader::Open(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = OpenStreamForReading(path);
   if (file_ == nullptr) return false;
   size_ = 0;
   at_ = 0;

@@ -9,7 +9,6 @@
 namespace kvx {
 
 bool variablentabelle::Neuedateiladen(const std::string& fileName, int index, bool showMessages) {
-  CheckInterruptedSave(fileName);  // a save of it cut short, offered back first
   BusyCursorScope busy;
   if (!ReadVariableFile(fileName)) {
     if (showMessages) {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <limits>
 
 #include "core/binary_fields.h"
 #include "core/little_endian.h"
 #include "core/text_conversion.h"
+#include "platform/file_reading.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -48,7 +49,7 @@ bool TruncScaled(double x, double scale, std::int32_t& out) {
 
 bool IsDataLine(const std::string& line) { return !line.empty() && line[0] != ':'; }
 
-bool ReadHeaderAndSize(std::ifstream& in, const std::string& path, TEelHeader& header, std::int64_t& size) {
+bool ReadHeaderAndSize(std::istream& in, const std::string& path, TEelHeader& header, std::int64_t& size) {
   std::error_code error;
   std::uintmax_t fileSize = fs::file_size(path, error);
   if (error || !in) {
@@ -178,7 +179,7 @@ bool WriteEelFile(const std::string& path, const TEelHeader& header, const std::
 
 bool ReadEelFile(const std::string& path, TEelHeader& header, std::vector<TEelRecord>& records) {
   records.clear();
-  std::ifstream in(path, std::ios::binary);
+  TInputFile in(path);
   std::int64_t size = 0;
   if (!ReadHeaderAndSize(in, path, header, size)) return false;
   const std::int64_t count = (size - kEelHeaderSize) / kEelRecordSize;
@@ -197,7 +198,7 @@ bool ReadEelFile(const std::string& path, TEelHeader& header, std::vector<TEelRe
 }
 
 bool ReadEelElementsNearest(const std::string& path, double jd, TAsteroidElements& elements) {
-  std::ifstream in(path, std::ios::binary);
+  TInputFile in(path);
   TEelHeader header;
   std::int64_t size = 0;
   if (!ReadHeaderAndSize(in, path, header, size)) return false;

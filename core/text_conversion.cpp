@@ -4,11 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_reading.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/save_failure.h"
@@ -470,7 +471,7 @@ std::string NormalizeDesignation(const std::string& designation) {
 bool CheckTextFileFormat(const std::string& fileName) {
   std::string firstLine;
   {
-    std::ifstream in(fileName, std::ios::binary);
+    TInputFile in(fileName);
     if (!in) return true;
     // The first line as a text reader sees it: up to LF, at most 255 characters.
     char c;

@@ -4,12 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 
 #include "core/angle_constants.h"
 #include "core/little_endian.h"
 #include "core/text_conversion.h"
 #include "platform/ascii_case.h"
+#include "platform/file_reading.h"
 #include "platform/text_encoding.h"
 
 namespace kvx {
@@ -109,7 +110,7 @@ TStarCatalogueLoad LoadStarCatalogue(const std::string& dataFolder, std::uint8_t
     return result;
   };
 
-  std::ifstream in(path, std::ios::binary);
+  TInputFile in(path);
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (!in || error) {

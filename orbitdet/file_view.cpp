@@ -4,12 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 
 #include "core/element_records.h"
 #include "core/text_conversion.h"
 #include "orbitdet/observation_files.h"
 #include "platform/ascii_case.h"
+#include "platform/file_reading.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
@@ -156,7 +157,7 @@ TFileView LoadFileView(const std::string& path) {
     view.ErrorEnglish = "The file " + path + " is not a readable file.";
     return view;
   }
-  std::ifstream in(path, std::ios::binary);
+  TInputFile in(path);
   if (!in) {
     view.ErrorGerman = "Die Datei " + path + " kann nicht gelesen werden.";
     view.ErrorEnglish = "The file " + path + " cannot be read.";

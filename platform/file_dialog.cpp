@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/save_failure.h"
-
 namespace kvx {
 
 namespace {
@@ -16,9 +14,7 @@ FileDialog* CurrentFileDialog() { return current_dialog; }
 
 std::optional<std::string> AskOpenFileName(const FileDialogRequest& request) {
   if (current_dialog == nullptr) return std::nullopt;
-  std::optional<std::string> chosen = current_dialog->ChooseOpen(request);
-  if (chosen) CheckInterruptedSave(*chosen);
-  return chosen;
+  return current_dialog->ChooseOpen(request);
 }
 
 std::optional<std::string> AskSaveFileName(const FileDialogRequest& request) {

@@ -36,8 +36,8 @@ FileDialog* SetFileDialog(FileDialog* dialog);
 FileDialog* CurrentFileDialog();
 
 // Asks the installed dialog (nothing when none is installed). A file
-// chosen to open is first looked at for a save of it that was cut short
-// (CheckInterruptedSave, platform/save_failure.h), before any reader sees it.
+// chosen to open is read on the one road (platform/file_reading.h), which
+// looks for a save of it that was cut short before any reader sees it.
 std::optional<std::string> AskOpenFileName(const FileDialogRequest& request);
 std::optional<std::string> AskSaveFileName(const FileDialogRequest& request);
 

@@ -25,8 +25,12 @@ extern std::atomic<std::uint8_t> AbortRequested;
 enum class TShortDateOrder : std::uint8_t { DayMonthYear, MonthDayYear, YearMonthDay };
 
 // The separators of the user's locale, read at start-up (ReadLocaleSeparators,
-// platform/locale_reader.h), with the order of its short date. The defaults
-// hold until the locale is read.
+// platform/locale_reader.h), with the order of its short date and the order
+// in which its long date names the day and the month (day first or month
+// first), which is the desktop's order of day and month where its short date
+// names the year first ("Mi 10 Dez 2026" in Luxembourg, Austria and Sweden:
+// the day first; Japan's the month first). The defaults hold until the
+// locale is read.
 struct TIntlSeparators {
   char Decimal = '.';
   char List = ',';
@@ -34,6 +38,7 @@ struct TIntlSeparators {
   char Time = ':';
   char Thousands = '.';
   TShortDateOrder DateOrder = TShortDateOrder::DayMonthYear;
+  TShortDateOrder LongDateOrder = TShortDateOrder::MonthDayYear;
 };
 extern TIntlSeparators IntlSeparators;
 

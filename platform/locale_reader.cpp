@@ -103,10 +103,33 @@ TShortDateOrder FormatDateOrder(std::string_view format) {
   return month < day ? TShortDateOrder::MonthDayYear : TShortDateOrder::DayMonthYear;
 }
 
+// True when a strftime format names both the day and the month.
+bool NamesDayAndMonth(std::string_view format) {
+  bool day = false, month = false;
+  WalkFormat(
+      format,
+      [&](char c) {
+        day = day || c == 'd' || c == 'e';
+        month = month || std::string_view("mbBh").find(c) != std::string_view::npos;
+      },
+      [](char) {});
+  return day && month;
+}
+
+// The order in which a long date format names the day and the month; the
+// month first where it does not name both ("%x (%a) %r" of Korea, whose
+// short date names the month before the day).
+TShortDateOrder LongDateOrder(std::string_view longDateFormat) {
+  if (!NamesDayAndMonth(longDateFormat)) return TShortDateOrder::MonthDayYear;
+  return FormatDateOrder(longDateFormat) == TShortDateOrder::DayMonthYear ? TShortDateOrder::DayMonthYear
+                                                                          : TShortDateOrder::MonthDayYear;
+}
+
 }  // namespace
 
 TIntlSeparators SeparatorsFromLocaleTexts(const std::string& decimalPoint, const std::string& thousands,
-                                          const std::string& dateFormat, const std::string& timeFormat) {
+                                          const std::string& dateFormat, const std::string& timeFormat,
+                                          const std::string& longDateFormat) {
   TIntlSeparators s;
   if (SingleAscii(decimalPoint)) s.Decimal = decimalPoint[0];
   if (SingleAscii(thousands)) {
@@ -121,6 +144,7 @@ TIntlSeparators SeparatorsFromLocaleTexts(const std::string& decimalPoint, const
   s.List = s.Decimal == ',' ? ';' : ',';
   s.Date = DateSeparator(dateFormat, s.Date);
   s.DateOrder = FormatDateOrder(dateFormat);
+  s.LongDateOrder = LongDateOrder(longDateFormat);
   s.Time = FormatSeparator(timeFormat, s.Time);
   return s;
 }
@@ -135,6 +159,7 @@ TIntlSeparators SeparatorsOrDefaults(const TIntlSeparators& fromLocale) {
   s.Time = pick(fromLocale.Time, defaults.Time);
   s.Thousands = fromLocale.Thousands == '\0' ? defaults.Thousands : fromLocale.Thousands;
   s.DateOrder = fromLocale.DateOrder;
+  s.LongDateOrder = fromLocale.LongDateOrder;
   return s;
 }
 
@@ -148,8 +173,9 @@ void UseDesktopLocaleWithPlainNumbers() {
 TIntlSeparators ReadLocaleSeparators() {
   locale_t user = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
   if (user == static_cast<locale_t>(nullptr)) return TIntlSeparators{};
-  TIntlSeparators s = SeparatorsFromLocaleTexts(nl_langinfo_l(RADIXCHAR, user), nl_langinfo_l(THOUSEP, user),
-                                                nl_langinfo_l(D_FMT, user), nl_langinfo_l(T_FMT, user));
+  TIntlSeparators s =
+      SeparatorsFromLocaleTexts(nl_langinfo_l(RADIXCHAR, user), nl_langinfo_l(THOUSEP, user),
+                                nl_langinfo_l(D_FMT, user), nl_langinfo_l(T_FMT, user), nl_langinfo_l(D_T_FMT, user));
   freelocale(user);
   return s;
 }

@@ -25,8 +25,12 @@ TIntlSeparators ReadLocaleSeparators();
 // (U+2019 an apostrophe; a no-break or narrow no-break space, as French and
 // Russian desktops group, a blank), by which typed numbers are grouped with
 // the desktop's own mark as well (GroupingMarksOf, platform/number_text.h).
+// The order of day and month of the long date (LongDateOrder) is that of
+// the date and time format ("%a %d %b %Y %T": the day first); the month
+// first where that does not name both.
 TIntlSeparators SeparatorsFromLocaleTexts(const std::string& decimalPoint, const std::string& thousands,
-                                          const std::string& dateFormat, const std::string& timeFormat);
+                                          const std::string& dateFormat, const std::string& timeFormat,
+                                          const std::string& longDateFormat = {});
 
 // The locale separators with the defaults ".", ",", "-", ":", "." for any the
 // locale leaves empty (a NUL separator, or a blank one other than the

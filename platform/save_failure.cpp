@@ -1,13 +1,11 @@
 #include "platform/save_failure.h"
 
-#include <cstdint>
-#include <filesystem>
-#include <set>
 #include <utility>
 
 #include "platform/busy_cursor.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
+#include "platform/write_failure_text.h"
 
 namespace kvx {
 
@@ -26,37 +24,6 @@ std::string WithName(const char* text, const std::string& name) {
   return out;
 }
 
-// The sentence that names the cause, German and English.
-std::pair<std::string, std::string> CauseSentences(const std::string& name, const TWriteError& error) {
-  switch (error.Cause) {
-    case TWriteFailure::FileReadOnly:
-      return {"Die Datei ist schreibgeschützt und wird nicht überschrieben.",
-              "The file is read-only and is not written over."};
-    case TWriteFailure::FolderReadOnly: {
-      const std::string folder = std::filesystem::path(ResolvedTarget(name)).parent_path().string();
-      return {"Der Ordner " + folder + " ist schreibgeschützt: in ihm kann keine Datei gespeichert werden.",
-              "The folder " + folder + " is write-protected: no file can be saved in it."};
-    }
-    case TWriteFailure::NoPermission:
-      return {"Sie haben keine Berechtigung, diese Datei zu schreiben.", "You have no permission to write this file."};
-    case TWriteFailure::DiskFull:
-      return {"Auf dem Datenträger ist nicht genug Platz: er ist voll, oder Ihr Kontingent ist erschöpft.",
-              "There is not enough room on the disk: it is full, or your quota is used up."};
-    case TWriteFailure::FileGone:
-      return {"Die Datei oder ihr Ordner ist nicht mehr da (gelöscht oder verschoben).",
-              "The file or its folder is no longer there (deleted or moved)."};
-    case TWriteFailure::InUse:
-      return {"Möglicherweise ist eine Datei gleichen Namens bereits von einem anderen Programm geöffnet.",
-              "Another program holds a file of the same name."};
-    case TWriteFailure::None:
-    case TWriteFailure::Refused:
-    case TWriteFailure::Other:
-      break;
-  }
-  if (error.Text.empty()) return {};
-  return {"(" + error.Text + ")", "(" + error.Text + ")"};
-}
-
 }  // namespace
 
 void ShowSaveFailure(const TSaveFailureLead& lead, const std::string& name, const TWriteError& error,
@@ -73,7 +40,7 @@ void ShowSaveFailure(const TSaveFailureLead& lead, const std::string& name, cons
       german += " " + sentences.first;
       english += " " + sentences.second;
     };
-    add(CauseSentences(name, error));
+    add(WriteFailureSentences(name, error));
     if (!error.OldContents.empty()) {
       add({"Ihr alter Inhalt steht in " + error.OldContents + ".",
            "Its old contents are in " + error.OldContents + "."});
@@ -88,7 +55,7 @@ void ShowSaveFailure(const TSaveFailureLead& lead, const std::string& name, cons
 
 std::string WriteFailureSentence(const std::string& name, const TWriteError& error) {
   if (error.Cause == TWriteFailure::Refused) return error.Text;
-  const std::pair<std::string, std::string> sentences = CauseSentences(name, error);
+  const std::pair<std::string, std::string> sentences = WriteFailureSentences(name, error);
   return LanguageEnglish != 0 ? sentences.second : sentences.first;
 }
 
@@ -123,54 +90,6 @@ bool AskWriteOverChangedFile(const std::string& name, bool saveAsFollows) {
                  (saveAsFollows ? "\"Save as\" proposes a new name." : "nothing is saved."),
              MessageIcon::Question, MessageButtons::YesNoDefaultNo,
              LanguageEnglish != 0 ? "File changed" : "Datei geändert") == MessageResult::Yes;
-}
-
-void CheckInterruptedSave(const std::string& path) {
-  const std::string copy = InterruptedSaveCopy(path);
-  if (copy.empty()) return;
-  // A copy whose contents could not be put back is asked about once a run.
-  static std::set<std::pair<std::uint64_t, std::uint64_t>> told;
-  const TFileStamp stamp = FileStampOf(copy);
-  if (told.contains({stamp.Device, stamp.Inode})) return;
-  if (InterruptedSaveChangedNothing(path)) {
-    DropOldContentsCopy(path);
-    return;
-  }
-  const char* caption = LanguageEnglish != 0 ? "Save interrupted" : "Speichern unterbrochen";
-  const MessageResult answer = ShowMessage(
-      "Das Speichern der Datei " + path +
-          " wurde unterbrochen: das Programm endete, während es die Datei neu schrieb. Die Datei ist möglicherweise "
-          "nur zum Teil neu geschrieben; ihr Inhalt vor diesem Speichern steht vollständig in " +
-          copy +
-          ".\n\nSoll dieser Inhalt zurückgeschrieben werden?\n\nBei „Ja“ erhält die Datei ihren Inhalt vor dem "
-          "Speichern zurück, bei „Nein“ bleibt sie, wie sie ist. Die Kopie wird in beiden Fällen gelöscht.",
-      "Saving the file " + path +
-          " was interrupted: the program ended while it rewrote the file. The file may be only partly rewritten; "
-          "its contents before that save are whole in " +
-          copy +
-          ".\n\nPut those contents back?\n\nWith \"Yes\" the file gets back its contents from before the save; "
-          "with \"No\" it stays as it is. The copy is deleted either way.",
-      MessageIcon::Warning, MessageButtons::YesNo, caption);
-  TWriteError error;
-  if (answer != MessageResult::Yes) {
-    if (!DropOldContentsCopy(path)) told.insert({stamp.Device, stamp.Inode});
-    return;
-  }
-  if (BusyCursorScope busy; PutOldContentsBack(path, error)) return;
-  told.insert({stamp.Device, stamp.Inode});
-  std::string german = "Der Inhalt vor dem Speichern konnte nicht in die Datei " + path + " zurückgeschrieben werden.";
-  std::string english = "The contents from before the save could not be put back into the file " + path + ".";
-  if (const auto [causeGerman, causeEnglish] = CauseSentences(path, error); !causeGerman.empty()) {
-    german += " " + causeGerman;
-    english += " " + causeEnglish;
-  }
-  ShowMessage(german + " Er steht weiter in " + copy + ".", english + " They stay in " + copy + ".", MessageIcon::Error,
-              MessageButtons::Ok, caption);
-}
-
-TOpenedFile TOpenedFile::Seen(const std::string& name) {
-  CheckInterruptedSave(name);
-  return {name, SeeFile(name)};
 }
 
 bool TOpenedFile::ChangedOnDisk(const std::string& name) const {

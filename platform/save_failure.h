@@ -73,29 +73,15 @@ std::optional<std::string> SaveUnderChosenName(std::string start, const TAskName
 // With `saveAsFollows` the question says that "Save as" follows a No.
 bool AskWriteOverChangedFile(const std::string& name, bool saveAsFollows = true);
 
-// Before a file the user picked is read: where a save of it was cut short
-// while the file was rewritten in place (the program killed, the power
-// gone; InterruptedSaveCopy), says so and asks whether the contents from
-// before that save are to be put back ("Ja"/"Yes", the default) or the
-// file kept as it is ("Nein"/"No"); the copy is removed either way. Where
-// they cannot be put back the message names the cause and where the copy
-// stays, and the next open asks again (not twice in one run). A copy of
-// the file's own bytes goes without a word. Every open of a user's file
-// calls it: the open dialog for the name chosen (AskOpenFileName),
-// TOpenedFile::Seen, and the readers of files opened by name (the
-// documents, the element and location lists).
-void CheckInterruptedSave(const std::string& path);
-
 // A file the user opened in the program (a catalogue, a configuration, a
 // set of observations or start values), as the program last read or wrote
 // it; empty when none is open.
 struct TOpenedFile {
   std::string Name;
   TFileSeen File;  // its stamp and the digest of its bytes
-  // Before `name` is read: an interrupted save of it offered back
-  // (CheckInterruptedSave), then the file as it is now, kept once the
-  // read succeeded.
-  static TOpenedFile Seen(const std::string& name);
+  // Before `name` is read: the file as it is now (read on the road, an
+  // interrupted save of it settled first), kept once the read succeeded.
+  static TOpenedFile Seen(const std::string& name) { return {name, SeeFile(name)}; }
   // After `name` was written: the file as written.
   static TOpenedFile Written(const std::string& name) { return {name, SeeFile(name)}; }
   // Whether `name` is this file, however spelt (SameFile), and another

@@ -1,10 +1,12 @@
 #include "platform/text_encoding.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <exception>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+
+#include "platform/file_reading.h"
 
 namespace kvx {
 
@@ -329,26 +331,31 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
   return lines;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error, std::size_t most) {
   bytes.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = OpenForReading(path);
+  if (fd < 0) {
     error = "cannot open " + path;
     return false;
   }
-  // The stream buffer throws when the path names a folder: that is a read
-  // failure like any other.
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception&) {
-    in.setstate(std::ios::badbit);
+  // A folder opens but cannot be read: a read failure like any other.
+  char buffer[1 << 16];
+  bool read = true;
+  while (bytes.size() < most) {
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, most - bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      read = got == 0;
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  if (in.bad()) {
+  ::close(fd);
+  if (!read) {
     bytes.clear();
     error = "cannot read " + path;
-    return false;
   }
-  return true;
+  return read;
 }
 
 bool ReadTextFileLines(const std::string& path, std::vector<std::string>& lines) {

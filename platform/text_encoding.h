@@ -85,10 +85,12 @@ bool Utf16TextToUtf8(std::string_view bytes, std::string& utf8);
 // text does not start a further empty line.
 std::vector<std::string> SplitTextLines(std::string_view text);
 
-// Reads a whole file's bytes as they stand. False when the file cannot be
-// opened or read to its end; `error` then says which ("cannot open <path>",
-// "cannot read <path>") and `bytes` holds nothing useful.
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error);
+// Reads a whole file's bytes as they stand (at most its first `most`), on
+// the one road of reads (platform/file_reading.h). False when the file
+// cannot be opened or read to its end; `error` then says which ("cannot
+// open <path>", "cannot read <path>") and `bytes` holds nothing useful.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,
+                   std::size_t most = static_cast<std::size_t>(-1));
 
 // Reads a whole text file into UTF-8 lines (DecodeTextBytes, SplitTextLines).
 // False when the file cannot be opened or read; `lines` is then empty.

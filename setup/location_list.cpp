@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "core/name_tables.h"
 #include "core/observer_record.h"
 #include "core/text_conversion.h"
+#include "platform/file_reading.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/save_failure.h"
@@ -105,8 +105,7 @@ bool ParseLocationLine(const std::string& rawLine, std::string& name, TOrtdatens
 }
 
 bool Orttabelle::ReadFile(const std::string& fileName) {
-  CheckInterruptedSave(fileName);  // a save of it cut short, offered back first
-  std::ifstream in(fileName, std::ios::binary);
+  TInputFile in(fileName);
   if (!in) return false;
   ClearLocationTable();
   std::string line, name;

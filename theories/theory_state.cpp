@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_reading.h"
 #include "platform/messages.h"
 
 namespace kvx {
@@ -52,7 +53,7 @@ void CloseVsc(TTheoryState& state) {
 }
 
 bool OpenVsp(TTheoryState& state, const std::filesystem::path& path) {
-  state.VspStream = std::fopen(path.c_str(), "rb");
+  state.VspStream = OpenStreamForReading(path.string());
   if (state.VspStream == nullptr) return false;
   if (!RecordJulianDate(state.VspStream, kVspRecordSize, 0, state.VspFirstJulianDate)) return false;
   if (!RecordJulianDate(state.VspStream, kVspRecordSize, -3, state.VspLastJulianDate)) return false;
@@ -64,7 +65,7 @@ bool OpenVsc(TTheoryState& state, const std::filesystem::path& folder) {
   double last = 0.0;
   for (std::size_t slot = 0; slot < kPositionFileNames.size(); ++slot) {
     state.VscBlocks[slot].assign(kVscBlockBytes, 0);
-    state.VscStreams[slot] = std::fopen((folder / kPositionFileNames[slot]).c_str(), "rb");
+    state.VscStreams[slot] = OpenStreamForReading((folder / kPositionFileNames[slot]).string());
     if (state.VscStreams[slot] == nullptr) return false;
     double jd = 0.0;
     if (!RecordJulianDate(state.VscStreams[slot], kVscRecordSize, -3, jd)) return false;

@@ -3,9 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <system_error>
 
+#include "platform/file_reading.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
@@ -185,8 +186,8 @@ bool TleEntryValid(const TTleEntry& entry) {
 
 std::uint16_t LoadTleFile(const std::string& fileName, bool showErrors) {
   std::error_code ignored;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(fileName, ignored)) in.open(fileName, std::ios::binary);
+  TInputFile in;
+  if (!std::filesystem::is_directory(fileName, ignored)) in.open(fileName);
   std::uint16_t count = 0;
   bool readFailed = !in.is_open();
   if (!readFailed) {

@@ -616,11 +616,18 @@ bool EvaluateFormulasUnguarded(const std::vector<std::shared_ptr<TSheetData>>& s
   // every cell the formulas and names use (formula_functions.h).
   std::vector<std::string> sheetNames;
   for (const auto& sheet : sheets) sheetNames.push_back(sheet->Name);
-  std::map<std::string, std::pair<int, TRange>> namedBlocks;
-  for (const auto& name : names) {
-    for (std::size_t s = 0; s < sheets.size() && !name.Local; ++s) {
-      if (sheets[s]->Id == name.SheetId) namedBlocks[AsciiUpper(name.Name)] = {static_cast<int>(s), name.Range};
+  // The index of the sheet of Id `id`; -1 for none.
+  const auto sheetOf = [&](int id) {
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+      if (sheets[s]->Id == id) return static_cast<int>(s);
     }
+    return -1;
+  };
+  internal::TOwnFunctionPlan::TNamedBlocks namedBlocks;
+  for (const auto& name : names) {
+    const int sheet = sheetOf(name.SheetId);
+    const int scope = name.Local() ? sheetOf(name.ScopeId) : -1;
+    if (sheet >= 0 && (scope >= 0 || !name.Local())) namedBlocks[{scope, AsciiUpper(name.Name)}] = {sheet, name.Range};
   }
   internal::TOwnFunctionPlan plan(sheetNames, namedBlocks, lastRow, lastCol);
   // Per formula the text the engine gets (none when no helper cell fits).
@@ -655,17 +662,23 @@ bool EvaluateFormulasUnguarded(const std::vector<std::shared_ptr<TSheetData>>& s
   for (const auto& sheet : sheets) cxt.append_sheet(sheet->Name);
   auto resolver = formula_name_resolver::get(formula_name_resolver_t::excel_a1, &cxt);
 
+  // The names, a sheet's own for its formulas alone.
   for (const auto& name : names) {
-    if (name.Local) continue;
-    for (const auto& sheet : sheets) {
-      if (sheet->Id != name.SheetId) continue;
-      const std::string reference = QuoteSheetName(sheet->Name) + "!" + RangeName(name.Range, true);
-      if (!ScanFormula(reference).Sound) continue;
-      try {
-        cxt.set_named_expression(name.Name, parse_formula_string(cxt, abs_address_t(0, 0, 0), *resolver, reference));
-      } catch (const std::exception&) {
-        // A name the engine refuses is simply unknown to formulas.
+    const int sheet = sheetOf(name.SheetId);
+    const int scope = name.Local() ? sheetOf(name.ScopeId) : -1;
+    if (sheet < 0 || (name.Local() && scope < 0)) continue;
+    const std::string reference =
+        QuoteSheetName(sheets[static_cast<std::size_t>(sheet)]->Name) + "!" + RangeName(name.Range, true);
+    if (!ScanFormula(reference).Sound) continue;
+    try {
+      auto tokens = parse_formula_string(cxt, abs_address_t(0, 0, 0), *resolver, reference);
+      if (scope < 0) {
+        cxt.set_named_expression(name.Name, std::move(tokens));
+      } else {
+        cxt.set_named_expression(static_cast<sheet_t>(scope), name.Name, std::move(tokens));
       }
+    } catch (const std::exception&) {
+      // A name the engine refuses is simply unknown to formulas.
     }
   }
 

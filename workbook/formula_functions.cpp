@@ -255,8 +255,7 @@ void GatherValue(const ixion::model_context& cxt, const THelperCell& helper, TGa
 
 }  // namespace
 
-TOwnFunctionPlan::TOwnFunctionPlan(std::vector<std::string> sheetNames,
-                                   std::map<std::string, std::pair<int, TRange>> names, int firstRow, int column)
+TOwnFunctionPlan::TOwnFunctionPlan(std::vector<std::string> sheetNames, TNamedBlocks names, int firstRow, int column)
     : sheetNames_(std::move(sheetNames)), names_(std::move(names)), firstRow_(firstRow), column_(column) {}
 
 int TOwnFunctionPlan::RowsTaken() const {
@@ -336,8 +335,11 @@ std::optional<TOwnArgument> TOwnFunctionPlan::RangeArgument(std::string_view tex
   TOwnArgument argument;
   argument.Kind = TOwnArgument::TKind::Range;
   argument.Sheet = sheet;
-  // A name of the workbook.
-  if (const auto name = names_.find(AsciiUpper(text)); name != names_.end()) {
+  // A name of the sheet, else of the workbook.
+  const std::string upper = AsciiUpper(text);
+  auto name = names_.find({sheet, upper});
+  if (name == names_.end()) name = names_.find({-1, upper});
+  if (name != names_.end()) {
     argument.Sheet = name->second.first;
     argument.Area = name->second.second;
     return argument;

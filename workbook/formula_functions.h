@@ -54,10 +54,12 @@ struct THelperCell {
 // reference of the workbook (whole rows and columns included) reaches them.
 class TOwnFunctionPlan {
  public:
-  // `names`: the workbook's names, ASCII upper case, with their sheet's index
-  // and block; `firstRow`, `column`: where the helper cells begin (0-based).
-  TOwnFunctionPlan(std::vector<std::string> sheetNames, std::map<std::string, std::pair<int, TRange>> names,
-                   int firstRow, int column);
+  // `names`: the workbook's names by the index of the sheet they belong to
+  // (-1 for the whole workbook) and their name in ASCII upper case, with
+  // their sheet's index and block; `firstRow`, `column`: where the helper
+  // cells begin (0-based).
+  using TNamedBlocks = std::map<std::pair<int, std::string>, std::pair<int, TRange>>;
+  TOwnFunctionPlan(std::vector<std::string> sheetNames, TNamedBlocks names, int firstRow, int column);
 
   // The formula (without '=') of a cell of `sheet` as the engine gets it:
   // each call of an own function outside another is an absolute reference
@@ -76,7 +78,7 @@ class TOwnFunctionPlan {
   std::optional<TOwnArgument> RangeArgument(std::string_view text, int sheet) const;
 
   std::vector<std::string> sheetNames_;
-  std::map<std::string, std::pair<int, TRange>> names_;
+  TNamedBlocks names_;
   int firstRow_;
   int column_;
   std::map<int, int> rowsTaken_;

@@ -130,6 +130,7 @@ constexpr bool TSheetProtection::*kProtectionFlags[] = {&TSheetProtection::Selec
 
 void PutStyle(Writer& w, const TCellStyle& s) {
   w.Text(s.NumberFormat);
+  w.U32(s.NumberFormatId);
   w.I32(s.Alignment.Horizontal);
   w.U8(s.Alignment.Wrap);
   w.I32(s.Alignment.Vertical);
@@ -157,6 +158,7 @@ void PutStyle(Writer& w, const TCellStyle& s) {
 TCellStyle GetStyle(Reader& r) {
   TCellStyle s;
   s.NumberFormat = r.Text();
+  s.NumberFormatId = static_cast<std::uint16_t>(r.U32());
   s.Alignment.Horizontal = r.I32();
   s.Alignment.Wrap = r.U8() != 0;
   s.Alignment.Vertical = r.I32();
@@ -398,6 +400,12 @@ std::string EncodeWorkbookSnapshot(const TWorkbook& book) {
   for (const TDefinedName& n : names) {
     w.Text(n.Name);
     w.Text(book.NameReference(n));
+    // The sheet the name belongs to, by its number (0: the workbook).
+    int localTo = 0;
+    for (int s = 1; s <= book.NumSheets(); ++s) {
+      if (n.ScopeId != 0 && book.SheetData(s).Id == n.ScopeId) localTo = s;
+    }
+    w.I32(localTo);
   }
   w.I32(book.ViewScale());
   w.U8(book.ShowGridLines());
@@ -525,7 +533,7 @@ bool DecodeWorkbookSnapshot(std::string_view bytes, TWorkbook& book) {
   for (std::uint32_t k = 0; k < nameCount && r.Ok(); ++k) {
     const std::string name = r.Text();
     const std::string reference = r.Text();
-    fresh.DefineName(name, reference);
+    fresh.DefineScopedName(name, reference, r.I32());
   }
   const int scale = r.I32();
   const bool grid = r.U8() != 0;

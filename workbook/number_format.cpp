@@ -27,6 +27,7 @@ TFormatLocale TFormatLocale::FromGlobals() {
   locale.Time = IntlSeparators.Time;
   locale.English = LanguageEnglish != 0;
   locale.DateOrder = IntlSeparators.DateOrder;
+  locale.LongDateOrder = IntlSeparators.LongDateOrder;
   // A thousands separator equal to the decimal one would make numbers
   // unreadable: the other of '.' and ',' is used then.
   if (locale.Thousands == locale.Decimal) locale.Thousands = locale.Decimal == ',' ? '.' : ',';

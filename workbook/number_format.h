@@ -21,8 +21,9 @@
 namespace kvx::workbook {
 
 // The separators used for display and typed input, with the order of a
-// typed date. FromGlobals() takes them from IntlSeparators and the language
-// byte.
+// typed date and of the long date's day and month
+// (TIntlSeparators::LongDateOrder). FromGlobals() takes them from
+// IntlSeparators and the language byte.
 struct TFormatLocale {
   char Decimal = ',';
   char Thousands = '.';  // shown; typed numbers may be grouped by it (ParseTypedEntry)
@@ -30,6 +31,14 @@ struct TFormatLocale {
   char Time = ':';
   bool English = false;  // month and weekday names
   TShortDateOrder DateOrder = TShortDateOrder::DayMonthYear;
+  TShortDateOrder LongDateOrder = TShortDateOrder::MonthDayYear;
+
+  // The order in which the desktop's own dates name the day and the month
+  // (day first or month first): its short date's, or where that names the
+  // year first, its long date's.
+  TShortDateOrder DayMonthOrder() const {
+    return DateOrder != TShortDateOrder::YearMonthDay ? DateOrder : LongDateOrder;
+  }
 
   static TFormatLocale FromGlobals();
 };

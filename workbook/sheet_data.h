@@ -82,8 +82,21 @@ struct TProtection {
   bool operator==(const TProtection&) const = default;
 };
 
+// The number a workbook file gives a number format of its own (the first
+// one past the built-in formats): kept as a style's NumberFormatId, it says
+// that the code is the file's own.
+constexpr std::uint16_t kOwnNumberFormatId = 164;
+
 struct TCellStyle {
   std::string NumberFormat;  // canonical; empty is General
+  // How the workbook file the format was read from named it, so that a save
+  // names it alike: by the number of a built-in format (1 to 163) the file
+  // gave without a code, which each reader shows in its own desktop's form
+  // (14 its short date), or (kOwnNumberFormatId) by a code of the file's
+  // own, written as that code even where it looks like the session's short
+  // date. 0 for a format set in the program. A new number format set on a
+  // cell sets it to 0.
+  std::uint16_t NumberFormatId = 0;
   TAlignment Alignment;
   TCellFont Font;
   TBorders Borders;
@@ -237,13 +250,17 @@ struct TSheetData {
   double RowHeight(int row) const;
 };
 
-// A defined name: a range on one sheet. "Print_Area" is local to its sheet
-// (each sheet may have one); other names belong to the whole workbook.
+// A defined name: a range on one sheet (SheetId), belonging to the whole
+// workbook or to one sheet (ScopeId; the .xlsx "localSheetId"): a formula
+// of that sheet means the sheet's own name where the workbook has one of
+// the same name too. "Print_Area" is always its sheet's own (each sheet may
+// have one).
 struct TDefinedName {
   std::string Name;
   int SheetId = 0;
   TRange Range;
-  bool Local = false;
+  int ScopeId = 0;  // the Id of the sheet the name belongs to; 0: the whole workbook
+  bool Local() const { return ScopeId != 0; }
 };
 
 }  // namespace kvx::workbook

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/number_text.h"
+#include "workbook/cell_reference.h"
 #include "workbook/number_format.h"
 #include "workbook/text_numbers.h"
 
@@ -88,17 +89,20 @@ void DayAndMonth(const TDateField& field, TShortDateOrder order, int& day, int& 
   day = monthFirst ? field.Second : field.First;
 }
 
-}  // namespace
-
-std::optional<TDateField> DateFieldOf(std::string_view text, char sessionSeparator) {
+// The field as a date field, a two-digit year with any mark.
+std::optional<TDateField> DateFieldShape(std::string_view text) {
   text = Trimmed(text);
   // "1/2/26" is the shortest; a date and a time with a long fraction the longest.
   if (text.size() < 6 || text.size() > 48 || !Digit(text[0])) return std::nullopt;
-  TDateField field;
+  // The first number has one, two or four digits, then comes the mark:
+  // most fields of a file are no dates and end here.
+  std::size_t mark = 1;
+  while (mark < 5 && Digit(text[mark])) ++mark;
+  if (mark == 3 || mark == 5 || (text[mark] != '/' && text[mark] != '.' && text[mark] != '-')) return std::nullopt;
   std::size_t at = 0;
   int firstDigits = 0, secondDigits = 0, thirdDigits = 0;
   const int first = DigitsAt(text, at, firstDigits);
-  if (at >= text.size() || (text[at] != '/' && text[at] != '.' && text[at] != '-')) return std::nullopt;
+  TDateField field;
   field.Separator = text[at++];
   const int second = DigitsAt(text, at, secondDigits);
   if (at >= text.size() || text[at] != field.Separator) return std::nullopt;
@@ -110,7 +114,7 @@ std::optional<TDateField> DateFieldOf(std::string_view text, char sessionSeparat
     field.First = second;
     field.Second = third;
   } else if (firstDigits >= 1 && firstDigits <= 2 && secondDigits >= 1 && secondDigits <= 2 &&
-             (thirdDigits == 4 || (thirdDigits == 2 && field.Separator == sessionSeparator))) {
+             (thirdDigits == 4 || thirdDigits == 2)) {
     field.First = first;
     field.Second = second;
     field.Year = third;
@@ -127,6 +131,14 @@ std::optional<TDateField> DateFieldOf(std::string_view text, char sessionSeparat
   return field;
 }
 
+}  // namespace
+
+std::optional<TDateField> DateFieldOf(std::string_view text, char sessionSeparator) {
+  std::optional<TDateField> field = DateFieldShape(text);
+  if (field && field->TwoDigitYear && field->Separator != sessionSeparator) return std::nullopt;
+  return field;
+}
+
 std::optional<double> DateFieldSerial(const TDateField& field, TShortDateOrder yearLast) {
   int day = 0, month = 0;
   DayAndMonth(field, yearLast, day, month);
@@ -134,61 +146,32 @@ std::optional<double> DateFieldSerial(const TDateField& field, TShortDateOrder y
   return DateSerial(field.Year, month, day) + field.Time;
 }
 
-TShortDateOrder SessionYearLastOrder(TShortDateOrder session) {
-  return session == TShortDateOrder::DayMonthYear ? TShortDateOrder::DayMonthYear : TShortDateOrder::MonthDayYear;
-}
-
 void TDateEvidence::Add(std::string_view text, std::size_t column) {
-  const std::optional<TDateField> field = DateFieldOf(text, sessionSeparator_);
+  const std::optional<TDateField> field = DateFieldShape(text);
   if (!field) return;
-  ++shapes_[field->YearFirst ? 1 : 0][SeparatorIndex(field->Separator)];
+  // A two-digit year makes a date only with the session's mark; its
+  // numbers tell the order whatever the mark, so that a file is judged
+  // alike on every desktop.
+  const bool date = !field->TwoDigitYear || field->Separator == sessionSeparator_;
+  if (date) ++shapes_[field->YearFirst ? 1 : 0][SeparatorIndex(field->Separator)];
   if (field->YearFirst) return;
   const int a = field->First, b = field->Second;
-  const bool day = a > 12 && b <= 12, month = b > 12 && a <= 12, open = a <= 12 && b <= 12 && a != b;
+  const bool day = a > 12 && b <= 12, month = b > 12 && a <= 12, open = date && a <= 12 && b <= 12 && a != b;
   if (!day && !month && !open) return;
   if (columns_.size() <= column) columns_.resize(column + 1);
-  TColumnFields& fields = columns_[column];
-  if (day) {
-    ++fields.DayFirst;
-    if (dayFirst_++ == 0) dayExample_.assign(Trimmed(text));
-  } else if (month) {
-    ++fields.MonthFirst;
-    if (monthFirst_++ == 0) monthExample_.assign(Trimmed(text));
-  } else {
-    ++fields.Open;
-    if (open_++ == 0) openExample_.assign(Trimmed(text));
-  }
-}
-
-std::vector<TShortDateOrder> TDateEvidence::ColumnOrders(TShortDateOrder fileOrder) const {
-  std::vector<TShortDateOrder> orders(columns_.size(), fileOrder);
-  for (std::size_t c = 0; c < columns_.size(); ++c) {
-    const TColumnFields& fields = columns_[c];
-    if (fields.DayFirst != fields.MonthFirst) {
-      orders[c] = fields.DayFirst > fields.MonthFirst ? TShortDateOrder::DayMonthYear : TShortDateOrder::MonthDayYear;
+  for (TColumnFields* fields : {&columns_[column], &file_}) {
+    if (day) {
+      if (fields->DayFirst++ == 0) fields->DayExample.assign(Trimmed(text));
+    } else if (month) {
+      if (fields->MonthFirst++ == 0) fields->MonthExample.assign(Trimmed(text));
+    } else if (fields->Open++ == 0) {
+      fields->OpenExample.assign(Trimmed(text));
     }
   }
-  return orders;
 }
 
-TShortDateOrder TDateEvidence::YearLast(TShortDateOrder session) const {
-  if (dayFirst_ != monthFirst_) {
-    return dayFirst_ > monthFirst_ ? TShortDateOrder::DayMonthYear : TShortDateOrder::MonthDayYear;
-  }
-  return SessionYearLastOrder(session);
-}
-
-bool TDateEvidence::Unsettled() const {
-  if (dayFirst_ != monthFirst_) return false;
-  for (const TColumnFields& fields : columns_) {
-    if (fields.DayFirst == fields.MonthFirst && (fields.DayFirst > 0 || fields.Open > 0)) return true;
-  }
-  return false;
-}
-
-TDateForm TDateEvidence::Form(TShortDateOrder session) const {
+TDateForm TDateEvidence::Shape() const {
   TDateForm form;
-  form.YearLast = YearLast(session);
   std::uint64_t most = 0;
   static constexpr char kSeparators[] = {'/', '.', '-'};
   // Year first wins a tie: it reads alike everywhere.
@@ -203,50 +186,142 @@ TDateForm TDateEvidence::Form(TShortDateOrder session) const {
   return form;
 }
 
-TDateReading DateReadingOf(const TDateEvidence& evidence, TShortDateOrder session, char sessionSeparator) {
+namespace {
+
+TShortDateOrder SettledOrder(const TDateEvidence::TColumnFields& fields) {
+  return fields.DayFirst > fields.MonthFirst ? TShortDateOrder::DayMonthYear : TShortDateOrder::MonthDayYear;
+}
+
+}  // namespace
+
+TDateReading DateReadingOf(const TDateEvidence& evidence, const TFormatLocale& session) {
   TDateReading reading;
-  reading.Form = evidence.Form(session);
-  reading.Columns = evidence.ColumnOrders(reading.Form.YearLast);
-  reading.SessionSeparator = sessionSeparator;
-  reading.Unsettled = evidence.Unsettled();
-  reading.OpenExample = evidence.OpenExample();
-  if (reading.Unsettled && evidence.DayFirstFields() > 0) {
-    reading.DayFirstExample = evidence.DayFirstExample();
-    reading.MonthFirstExample = evidence.MonthFirstExample();
+  reading.Form = evidence.Shape();
+  reading.SessionSeparator = session.Date;
+  const std::vector<TDateEvidence::TColumnFields>& columns = evidence.Columns();
+  // The orders the columns that settle one show.
+  bool dayFirst = false, monthFirst = false;
+  for (const TDateEvidence::TColumnFields& fields : columns) {
+    if (!fields.Settled()) continue;
+    (SettledOrder(fields) == TShortDateOrder::DayMonthYear ? dayFirst : monthFirst) = true;
+  }
+  reading.WholeFile = !dayFirst && !monthFirst;
+  reading.BySession = dayFirst == monthFirst;
+  reading.LongDate = reading.BySession && session.DateOrder == TShortDateOrder::YearMonthDay;
+  if (!reading.BySession) {
+    reading.Form.YearLast = dayFirst ? TShortDateOrder::DayMonthYear : TShortDateOrder::MonthDayYear;
+  } else {
+    reading.Form.YearLast = session.DayMonthOrder() == TShortDateOrder::DayMonthYear ? TShortDateOrder::DayMonthYear
+                                                                                     : TShortDateOrder::MonthDayYear;
+  }
+  reading.Columns.assign(columns.size(), reading.Form.YearLast);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const TDateEvidence::TColumnFields& fields = columns[c];
+    if (fields.Settled()) {
+      reading.Columns[c] = SettledOrder(fields);
+    } else if (fields.Open > 0 || fields.DayFirst > 0) {
+      reading.OpenColumns.push_back(c);
+    }
+  }
+  if (reading.OpenColumns.empty()) return reading;
+  // The example: the first field leaving the order open, or where none
+  // does, the first counting for each order.
+  const TDateEvidence::TColumnFields& shown =
+      reading.WholeFile ? evidence.File() : columns[reading.OpenColumns.front()];
+  const bool tie = reading.WholeFile ? shown.DayFirst > 0 : shown.Open == 0;
+  if (tie) {
+    reading.DayFirstExample = shown.DayExample;
+    reading.MonthFirstExample = shown.MonthExample;
+  } else {
+    reading.OpenExample = shown.OpenExample;
   }
   return reading;
 }
 
+namespace {
+
+// The columns (from 0) as the note names them: "C", "B and C", "B, C and
+// E"; more than four as the first three and how many more.
+std::string OpenColumnList(const std::vector<std::size_t>& columns, bool english) {
+  const std::size_t named = columns.size() > 4 ? 3 : columns.size();
+  std::string list;
+  for (std::size_t k = 0; k < named; ++k) {
+    if (k > 0) list += k + 1 == columns.size() ? (english ? " and " : " und ") : ", ";
+    list += ColumnLetters(static_cast<int>(columns[k]) + 1);
+  }
+  if (named < columns.size()) {
+    const std::string more = WholeNumberText(static_cast<std::int64_t>(columns.size() - named));
+    list += english ? " and " + more + " more" : " und " + more + " weitere";
+  }
+  return list;
+}
+
+// The session's date whose order of day and month was taken, in the note.
+std::string SessionDateText(const TDateReading& reading, bool english) {
+  return english ? (reading.LongDate ? "the session's long date" : "the session's short date")
+                 : (reading.LongDate ? "das lange Datum der Sitzung" : "das Kurzdatum der Sitzung");
+}
+
+// Where the order of the columns left open was taken from, in the note.
+std::string OpenColumnsNote(const TDateReading& reading, const std::string& order, const std::string& example,
+                            bool english) {
+  const bool one = reading.OpenColumns.size() == 1;
+  const std::string columns = OpenColumnList(reading.OpenColumns, english);
+  const std::string session = SessionDateText(reading, english);
+  if (english) {
+    return (one ? "Column " + columns + " does not show whether its"
+                : "Columns " + columns + " do not show whether their") +
+           " dates name the day or the month first" + example +
+           (reading.BySession ? ", and the file's other columns show both orders: they were read with " + order +
+                                    ", as " + session + " has it."
+                              : ": they were read with " + order + ", as the file's other columns show.");
+  }
+  return (one ? "Die Spalte " + columns + " zeigt" : "Die Spalten " + columns + " zeigen") +
+         " nicht, ob ihre Daten den Tag oder den Monat zuerst nennen" + example +
+         (reading.BySession ? ", und die übrigen Spalten der Datei zeigen beide Reihenfolgen: sie wurden wie " +
+                                  session + " " + order + " gelesen."
+                            : ": sie wurden wie die übrigen Spalten der Datei " + order + " gelesen.");
+}
+
+std::string DateOrderText(TShortDateOrder order, bool english) {
+  const bool dayFirst = order == TShortDateOrder::DayMonthYear;
+  return english ? (dayFirst ? "the day first" : "the month first")
+                 : (dayFirst ? "mit dem Tag zuerst" : "mit dem Monat zuerst");
+}
+
+}  // namespace
+
 std::string DateNote(const TDateReading& reading) {
   const bool english = LanguageEnglish != 0;
-  const bool dayFirst = reading.Form.YearLast == TShortDateOrder::DayMonthYear;
-  const std::string order = english ? (dayFirst ? "the day first" : "the month first")
-                                    : (dayFirst ? "mit dem Tag zuerst" : "mit dem Monat zuerst");
+  const std::string order = DateOrderText(reading.Form.YearLast, english);
   std::string note;
-  if (reading.Unsettled) {
+  if (!reading.OpenColumns.empty()) {
     const bool tie = !reading.DayFirstExample.empty();
     const std::string example = tie ? " (" + reading.DayFirstExample + ", " + reading.MonthFirstExample + ")"
                                     : " (" + reading.OpenExample + ")";
-    if (english) {
+    if (!reading.WholeFile) {
+      note = OpenColumnsNote(reading, order, example, english);
+    } else if (english) {
       note = (tie ? "The file shows dates with the day first and dates with the month first in as many fields"
                   : "The file does not show whether its dates name the day or the month first") +
-             example + ": they were read with " + order + ", as the session's short date has it.";
+             example + ": they were read with " + order + ", as " + SessionDateText(reading, english) + " has it.";
     } else {
       note = (tie ? "Die Datei zeigt Daten mit dem Tag zuerst und Daten mit dem Monat zuerst in gleich vielen Feldern"
                   : "Die Datei zeigt nicht, ob ihre Daten den Tag oder den Monat zuerst nennen") +
-             example + ": sie wurden wie das Kurzdatum der Sitzung " + order + " gelesen.";
+             example + ": sie wurden wie " + SessionDateText(reading, english) + " " + order + " gelesen.";
     }
   }
   if (const std::uint64_t kept = reading.KeptAsText; kept > 0) {
     const std::string count = WholeNumberText(static_cast<std::int64_t>(kept));
     const std::string example = KeptExampleText(kept, reading.KeptExample, english);
+    const std::string keptOrder = DateOrderText(reading.KeptOrder, english);
     if (!note.empty()) note += " ";
     if (english) {
       note += count +
               (kept == 1 ? " field written like a date is no date" : " fields written like dates are no dates") +
-              " with " + order + (kept == 1 ? " and was kept as a text" : " and were kept as texts") + example;
+              " with " + keptOrder + (kept == 1 ? " and was kept as a text" : " and were kept as texts") + example;
     } else {
-      note += count + (kept == 1 ? " Feld in Datumsform ist " : " Felder in Datumsform sind ") + order +
+      note += count + (kept == 1 ? " Feld in Datumsform ist " : " Felder in Datumsform sind ") + keptOrder +
               (kept == 1 ? " kein Datum und blieb Text" : " keine Daten und blieben Texte") + example;
     }
   }

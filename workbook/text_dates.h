@@ -1,8 +1,9 @@
 // The dates of text files (tab-separated text, comma-separated values):
-// which order a file's dates are written in, decided for the whole file
-// from what its date fields show (as its decimal mark is, text_numbers.h),
-// so that a file's dates read the same on every desktop; the fields read
-// by that decision; and a date written in a file's own form.
+// which order each column's dates are written in, decided from what its
+// own date fields show (as a file's decimal mark is, text_numbers.h), so
+// that a file's dates read the same on every desktop, or the note after
+// the open says where the desktop decided; the fields read by that
+// decision; and a date written in a file's own form.
 //
 // A date field is a date alone or a date, a blank and a time of day
 // ("14:30", "14:30:15", "14:30:15.25", "2:30 PM"), the date in one of two shapes with
@@ -14,7 +15,8 @@
 //   the mark is the session's date separator ("11.12.26" on a desktop
 //   writing dates with points). Which of the two numbers is the day is the
 //   file's to say: a first number above 12 settles the day first, a second
-//   one above 12 the month first.
+//   one above 12 the month first; a field with a two-digit year says so
+//   whatever its mark, though only the session's makes it a date.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +43,7 @@ struct TDateField {
 
 // The field as a date field (blanks around it allowed), nothing when it is
 // not written like one. `sessionSeparator`: the session's date separator,
-// the only one with which a two-digit year counts.
+// the only one with which a two-digit year makes a date.
 std::optional<TDateField> DateFieldOf(std::string_view field, char sessionSeparator);
 
 // The serial (days since 30 December 1899, the time of day as its
@@ -67,86 +69,86 @@ struct TDateForm {
 // Year first with '-', "2026-12-11": the form every desktop reads alike.
 inline constexpr TDateForm kYearFirstDates{TShortDateOrder::DayMonthYear, true, '-'};
 
-// The order of the year-last dates that a session with the short date order
-// `session` takes where a file leaves it open: its own order of day and
-// month (month first for a year-first desktop, which names the month
-// before the day).
-TShortDateOrder SessionYearLastOrder(TShortDateOrder session);
-
-// What the date fields of a file show of its year-last order, added one by
-// one, and the order and form decided from them. A year-last field whose
-// first number is above 12 (and second not) counts for the day first, one
-// whose second number is above 12 (and first not) for the month first;
-// one whose two numbers are different and both at most 12 leaves the order
-// open. Each column is judged by its own fields too: a column whose fields
-// count more for one order is read in that order whatever the others show
-// (a program may write dates day first and date-times month first).
+// What the date fields of a file show of the order of their day and
+// month, added one by one, column by column. A year-last field whose first
+// number is above 12 (and second not) counts for the day first, one whose
+// second number is above 12 (and first not) for the month first, whatever
+// its mark; one the session reads as a date whose two numbers are
+// different and both at most 12 leaves the order open.
 class TDateEvidence {
  public:
+  // `sessionSeparator`: the session's date separator, the only one with
+  // which a two-digit year makes a date (DateFieldOf).
   explicit TDateEvidence(char sessionSeparator) : sessionSeparator_(sessionSeparator) {}
   // `column` from 0.
-  void Add(std::string_view field, std::size_t column = 0);
-  // The year-last order more fields count for; where as many count for
-  // each (none included), the session's (SessionYearLastOrder).
-  TShortDateOrder YearLast(TShortDateOrder session) const;
-  // The order of each column from 0 whose fields count more for one
-  // order; `fileOrder` for the others, and for the columns after the last
-  // (the list ends with the last column that has date fields).
-  std::vector<TShortDateOrder> ColumnOrders(TShortDateOrder fileOrder) const;
-  // True when the fields leave the order to the session although some
-  // field reads otherwise by the other order: as many count for each in
-  // the file and in a column that holds such fields.
-  bool Unsettled() const;
-  // The file's date form: the order above and the shape and mark of its
-  // most frequent date fields.
-  TDateForm Form(TShortDateOrder session) const;
-  // The first field that leaves the order open, or the first counting for
-  // each order where as many count for each.
-  const std::string& OpenExample() const { return openExample_; }
-  const std::string& DayFirstExample() const { return dayExample_; }
-  const std::string& MonthFirstExample() const { return monthExample_; }
-  std::uint64_t DayFirstFields() const { return dayFirst_; }
-  std::uint64_t MonthFirstFields() const { return monthFirst_; }
+  void Add(std::string_view field, std::size_t column);
+
+  // What the fields of one column show; the first field of each kind.
+  struct TColumnFields {
+    std::uint64_t DayFirst = 0, MonthFirst = 0, Open = 0;
+    std::string DayExample, MonthExample, OpenExample;
+    // The column's fields settle its order: more count for one than the other.
+    bool Settled() const { return DayFirst != MonthFirst; }
+  };
+  // Each column from 0 to the last that holds year-last date fields.
+  const std::vector<TColumnFields>& Columns() const { return columns_; }
+  // The same for the whole file.
+  const TColumnFields& File() const { return file_; }
+  // The shape and mark of the file's most frequent date fields (those the
+  // session reads as dates), year first on a tie; separator 0 for none.
+  TDateForm Shape() const;
 
  private:
   char sessionSeparator_;
-  std::uint64_t dayFirst_ = 0, monthFirst_ = 0, open_ = 0;
   std::uint64_t shapes_[2][3] = {};  // [year first][separator '/', '.', '-']
-  std::string openExample_, dayExample_, monthExample_;
-  struct TColumnFields {
-    std::uint64_t DayFirst = 0, MonthFirst = 0, Open = 0;
-  };
+  TColumnFields file_;
   std::vector<TColumnFields> columns_;
 };
 
-// How a file's dates were read: its form, the order of each column,
-// whether the fields left the order to the session, and the date fields
-// that are no dates in their column's order, kept as texts.
+// How a file's dates were read: each column in the order its own fields
+// settle; a column they leave open (as many count for each order, none
+// included) in the order every column that settles one shows, or where
+// those show both orders or none, in the session's (TFormatLocale::
+// DayMonthOrder: its short date's, its long date's on a desktop whose short
+// date is year first). The form the file's dates are written in has that
+// order for its year-last dates. The note names the columns so read, the
+// order and who decided it, and counts the date fields that are no dates in
+// their column's order, kept as texts.
 struct TDateReading {
-  TDateForm Form;
-  std::vector<TShortDateOrder> Columns;  // TDateEvidence::ColumnOrders
+  TDateForm Form;                        // YearLast: the order of the columns left open
+  std::vector<TShortDateOrder> Columns;  // the order of each column from 0
   // The year-last order of the column `column` (from 0).
   TShortDateOrder OrderOf(std::size_t column) const {
     return column < Columns.size() ? Columns[column] : Form.YearLast;
   }
   char SessionSeparator = '.';
-  bool Unsettled = false;
+  // The columns (from 0) whose fields leave the order open, read in
+  // Form.YearLast; whether no column settles one (the whole file leaves it
+  // open); whether the session decided, and by its long date.
+  std::vector<std::size_t> OpenColumns;
+  bool WholeFile = false;
+  bool BySession = false;
+  bool LongDate = false;
+  // The first field leaving the order open (of the file where the whole
+  // file does, else of the first open column), or the first counting for
+  // each order where as many count for each.
   std::string OpenExample, DayFirstExample, MonthFirstExample;
   std::uint64_t KeptAsText = 0;
   std::string KeptExample;
+  TShortDateOrder KeptOrder = TShortDateOrder::DayMonthYear;  // the order the first kept field is no date in
   // Fields that are dates without their year as the session types them
   // ("7.5.", "12/7"), kept as texts (TYearless).
   std::uint64_t YearlessKept = 0;
   std::string YearlessExample;
 };
 
-// The reading of the fields `evidence` saw in a session whose short date
-// has the order `session` and the separator `sessionSeparator`.
-TDateReading DateReadingOf(const TDateEvidence& evidence, TShortDateOrder session, char sessionSeparator);
+// The reading of the fields `evidence` saw in the session `session`.
+TDateReading DateReadingOf(const TDateEvidence& evidence, const TFormatLocale& session);
 
-// Which year-last order was taken where the file leaves it open, the date
-// fields kept as texts and the dates without their year kept as texts
-// (interface language; empty when nothing is to say).
+// The columns whose fields leave the order open with the order they were
+// read in and who decided it, the date fields kept as texts and the dates
+// without their year kept as texts (interface language; empty when nothing
+// is to say).
 std::string DateNote(const TDateReading& reading);
 
 // The date or time a text shows where every desktop and every other

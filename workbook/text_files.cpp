@@ -2,11 +2,12 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <optional>
 #include <utility>
 
 #include "platform/ascii_case.h"
+#include "platform/file_reading.h"
 #include "platform/globals.h"
 #include "platform/number_text.h"
 #include "platform/safe_file_write.h"
@@ -16,6 +17,7 @@
 #include "workbook/read_failure.h"
 #include "workbook/text_and_range_helpers.h"
 #include "workbook/text_dates.h"
+#include "workbook/text_evidence.h"
 #include "workbook/text_numbers.h"
 #include "workbook/workbook_files.h"
 
@@ -382,14 +384,18 @@ bool EnterField(TWorkbook& book, int row, int col, std::string_view field, bool 
     return false;
   }
   if (const auto date = DateFieldOf(field, locale.Date)) {
-    if (const auto serial = DateFieldSerial(*date, dates.OrderOf(static_cast<std::size_t>(col) - 1))) {
+    const TShortDateOrder order = dates.OrderOf(static_cast<std::size_t>(col) - 1);
+    if (const auto serial = DateFieldSerial(*date, order)) {
       TTypedEntry entry;
       entry.Kind = TTypedEntry::TKind::Number;
       entry.Number = *serial;
       entry.SuggestedFormat = DateFieldFormat(*date, locale);
       book.SetEntry(row, col, entry, locale.Decimal);
     } else {
-      if (dates.KeptAsText++ == 0) dates.KeptExample.assign(field);
+      if (dates.KeptAsText++ == 0) {
+        dates.KeptExample.assign(field);
+        dates.KeptOrder = order;
+      }
       book.SetText(row, col, field);
     }
     return false;
@@ -430,30 +436,17 @@ bool QuotesOfText(const TTextField& field, char separator) {
 template <class TWalk>
 TRecordsSeen SeeRecords(TWalk&& walk, const TFormatLocale& session, char separator) {
   TRecordsSeen seen;
-  TNumberEvidence evidence, quotedEvidence;
-  TDateEvidence dates(session.Date), quotedDates(session.Date);
+  TTextEvidence fields(session.Date);
   walk([&](const TTextRecord& record) {
     if (seen.Lines++ >= static_cast<std::size_t>(kMaxRows)) return;
     for (std::size_t c = 0; c < record.Fields.size(); ++c) {
       const TTextField& field = record.Fields[c];
-      const std::string_view value = field.Value();
-      const std::size_t column = std::min<std::size_t>(c, kMaxCols);
-      // The fields in quotes count apart: they are texts where quotes mark them.
-      if (QuotesOfText(field, separator)) {
-        quotedEvidence.Add(value);
-        quotedDates.Add(value, column);
-        continue;
-      }
-      seen.QuotesMarkTexts = seen.QuotesMarkTexts || !field.Raw.empty();
-      evidence.Add(value);
-      dates.Add(value, column);
+      fields.Add(field.Value(), std::min<std::size_t>(c, kMaxCols), QuotesOfText(field, separator));
     }
   });
-  if (!seen.QuotesMarkTexts) {
-    evidence = quotedEvidence;
-    dates = quotedDates;
-  }
-  seen.Dates = DateReadingOf(dates, session.DateOrder, session.Date);
+  seen.QuotesMarkTexts = fields.QuotesMarkTexts();
+  seen.Dates = DateReadingOf(fields.Dates(), session);
+  const TNumberEvidence& evidence = fields.Numbers();
   seen.Numbers.Decimal = evidence.Decimal(session.Decimal);
   seen.Numbers.Blanks = evidence.BlankGroups();
   seen.Numbers.Unsettled = evidence.Unsettled();
@@ -461,21 +454,6 @@ TRecordsSeen SeeRecords(TWalk&& walk, const TFormatLocale& session, char separat
   seen.Numbers.PointExample = evidence.PointExample();
   seen.Numbers.CommaExample = evidence.CommaExample();
   return seen;
-}
-
-// The order of the dates of each column of the records (TDateEvidence::
-// ColumnOrders), `fileOrder` where a column's fields leave it open.
-template <class TWalk>
-std::vector<TShortDateOrder> ColumnDateOrders(TWalk&& walk, char sessionSeparator, TShortDateOrder fileOrder) {
-  TDateEvidence dates(sessionSeparator);
-  std::size_t lines = 0;
-  walk([&](const TTextRecord& record) {
-    if (lines++ >= static_cast<std::size_t>(kMaxRows)) return;
-    for (std::size_t c = 0; c < record.Fields.size(); ++c) {
-      dates.Add(record.Fields[c].Value(), std::min<std::size_t>(c, kMaxCols));
-    }
-  });
-  return dates.ColumnOrders(fileOrder);
 }
 
 // Makes the book's text source that of a file with `separator` read into
@@ -646,13 +624,8 @@ bool ReadBackText(const TWorkbook& book, const std::string& path, const TTextDia
   decided.Lines = written.Lines.size();
   decided.Numbers.Decimal = writer.Locale().Decimal == ',' ? ',' : '.';
   decided.Numbers.Blanks = check.BlankGroups;
-  decided.Dates.Form = check.Dates;
+  decided.Dates = check.Dates;
   decided.QuotesMarkTexts = check.QuotedTexts;
-  // Each column's dates in the order its own fields show, as the reader
-  // takes them.
-  if (check.Dates.Separator != 0) {
-    decided.Dates.Columns = ColumnDateOrders(walk, book.Locale().Date, check.Dates.YearLast);
-  }
   EnterRecords(back, path, walk, decoded, separator, dialect.Quoting, false, &decided);
   SheetReadsOtherwise(book, book.Sheet(), back, 1, false, std::string(), check.ReadBack, true);
   return true;
@@ -674,7 +647,7 @@ void KeepWrittenForm(TWorkbook& book, const TTextDialect& dialect, const TChecke
   source.Quoting = dialect.Quoting;
   source.Decimal = writer.Locale().Decimal == ',' ? ',' : '.';
   source.BlankGroups = text.Check.BlankGroups;
-  source.Dates = text.Check.Dates;
+  source.Dates = text.Check.Dates.Form;
   source.NewLineEnd = newLineEnd;
   data.TextLines.assign(written.Lines.size(), TTextLine{});
   for (std::size_t r = 0; r < written.Lines.size(); ++r) {
@@ -807,7 +780,7 @@ bool IsWorkbookFileName(const std::string& path) {
 
 bool ReadWorkbookFile(TWorkbook& book, const std::string& path, int& fileType, std::string& error, std::string* note) {
   if (note != nullptr) note->clear();
-  std::ifstream probe(path, std::ios::binary);
+  TInputFile probe(path);
   if (!probe) {
     error = "cannot open " + path;
     return false;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "workbook/number_format.h"
+#include "workbook/text_evidence.h"
 #include "workbook/text_numbers.h"
 #include "workbook/workbook.h"
 
@@ -42,18 +43,33 @@ const TFormatLocale kDesktopForms[] = {
 
 // How a text cell reads back when written as it stands.
 enum class TTextReading : std::uint8_t {
+  Plain,       // as the same text: it has a character no number, date or time has
   Itself,      // as the same text, on every desktop
   ShownValue,  // as the date or time it shows (ValueTheTextShows)
   OtherValue,  // on some desktop as a number, another date, a formula or another text
 };
 
-// The characters a number, date or time typed on some desktop is made of
-// (the grouping no-break spaces and the typographic apostrophe are bytes
-// above 0x7F): a text with any other character reads as itself.
+// The characters a number, date or time typed on some desktop is made of:
+// digits, signs, marks, the exponent, the blank and the apostrophe, and
+// the three characters above ASCII that group thousands (the no-break
+// spaces U+00A0 and U+202F, the typographic apostrophe U+2019). A text
+// with any other character (a letter, the degree sign) reads as itself.
 bool OnlyNumberOrDateCharacters(std::string_view text) {
-  for (const char ch : text) {
-    if ((ch >= '0' && ch <= '9') || static_cast<unsigned char>(ch) >= 0x80) continue;
-    if (std::string_view("+-.,/:' %eE").find(ch) == std::string_view::npos) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch >= '0' && ch <= '9') continue;
+    if (static_cast<unsigned char>(ch) < 0x80) {
+      if (std::string_view("+-.,/:' %eE").find(ch) == std::string_view::npos) return false;
+      continue;
+    }
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("\xC2\xA0")) {
+      i += 1;
+    } else if (rest.starts_with("\xE2\x80\xAF") || rest.starts_with("\xE2\x80\x99")) {
+      i += 2;
+    } else {
+      return false;
+    }
   }
   return true;
 }
@@ -62,9 +78,8 @@ TTextReading HowTextReads(std::string_view text, const TFormatLocale& writer) {
   if (text.empty()) return TTextReading::Itself;
   // A formula, and a text led by the apostrophe the readers drop.
   if (text[0] == '\'' || (text[0] == '=' && text.size() > 1 && text[1] != '=')) return TTextReading::OtherValue;
-  if (text.find_first_of("0123456789") == std::string_view::npos || !OnlyNumberOrDateCharacters(text)) {
-    return TTextReading::Itself;
-  }
+  if (!OnlyNumberOrDateCharacters(text)) return TTextReading::Plain;
+  if (text.find_first_of("0123456789") == std::string_view::npos) return TTextReading::Itself;
   if (ValueTheTextShows(text)) return TTextReading::ShownValue;
   if (FieldNumber(text, '.', true) || FieldNumber(text, ',', true)) return TTextReading::OtherValue;
   for (const char separator : {'.', '/', '-'}) {
@@ -110,13 +125,7 @@ std::string QuotedText(const std::string& text) {
 
 std::string SeparatedField(const std::string& text, char separator) {
   if (text.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string::npos) return text;
-  std::string out = "\"";
-  for (char ch : text) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  out += '"';
-  return out;
+  return QuotedText(text);
 }
 
 // ------------------------------------------------------------------ writer
@@ -197,12 +206,15 @@ std::string TTextSheetWriter::CellText(int row, int col, TWrittenField& field) c
   return TextField(book_.TextOn(sheet_, row, col, locale_), field);
 }
 
+std::string TTextSheetWriter::DateText(const std::string& text, double serial, bool withTime) const {
+  return keeps_ ? InDateForm(text, serial, dates_, locale_.Date) : YearFirstDateText(serial, withTime);
+}
+
 std::string TTextSheetWriter::NumberField(std::string text, const TCell& cell, TWrittenField& field) const {
   const TFormatClass shown = Shown(cell);
   if (shown == TFormatClass::Date || shown == TFormatClass::DateTime) {
     // A new file's dates year first, to the second where they show a time.
-    std::string date = keeps_ ? InDateForm(text, cell.Number, dates_, locale_.Date)
-                              : YearFirstDateText(cell.Number, shown == TFormatClass::DateTime);
+    std::string date = DateText(text, cell.Number, shown == TFormatClass::DateTime);
     if (date.empty()) return text;
     field.Date = date != text || keeps_;
     return date;
@@ -224,6 +236,9 @@ std::string TTextSheetWriter::NumberField(std::string text, const TCell& cell, T
 std::string TTextSheetWriter::TextField(const std::string& text, TWrittenField& field) const {
   std::string written;
   switch (HowTextReads(text, locale_)) {
+    case TTextReading::Plain:
+      field.PlainText = true;
+      break;
     case TTextReading::Itself:
       break;
     case TTextReading::ShownValue: {
@@ -231,8 +246,7 @@ std::string TTextSheetWriter::TextField(const std::string& text, TWrittenField& 
       // form, as the date cells are; a time as it stands.
       const std::optional<TShownValue> value = ValueTheTextShows(text);
       if (!value->Date) break;
-      written = keeps_ ? InDateForm(text, value->Serial, dates_, locale_.Date)
-                       : YearFirstDateText(value->Serial, value->TimeParts > 0);
+      written = DateText(text, value->Serial, value->TimeParts > 0);
       if (written.empty()) break;
       field.Date = true;
       return dialect_.Quoting ? SeparatedField(written, dialect_.Separator) : written;
@@ -331,20 +345,13 @@ void JudgeFileCell(const TTextSource& source, const TCell* cell, std::string_vie
   }
 }
 
-// Counts the number cells whose written dates read otherwise than they
-// stand for (DateCells): in the order `dates` decides; in a new file
-// (`settle`) also those a reader's desktop would decide where the fields
-// leave the order open, and those with a two-digit year. Only dates that
-// stand for their cell's day in some order count: those InDateForm writes
-// in another form.
+// Counts the changed number cells whose dates, written in the file's own
+// form, read otherwise in the order the reader decides for their column
+// (`dates`): only dates that stand for their cell's day in the other
+// order, those InDateForm wrote in another order than their column's.
 void CountDateChanges(const TWorkbook& book, const TTextDialect& dialect, const TWrittenText& written,
-                      const TDateEvidence& dates, bool settle, TTextSaveCheck& check) {
+                      const TDateReading& dates, TTextSaveCheck& check) {
   const TSheetData& data = book.CurrentSheetData();
-  const TFormatLocale session = book.Locale();
-  const TShortDateOrder decided = dates.YearLast(session.DateOrder);
-  const TShortDateOrder other =
-      decided == TShortDateOrder::DayMonthYear ? TShortDateOrder::MonthDayYear : TShortDateOrder::DayMonthYear;
-  const bool open = settle && dates.Unsettled();
   for (std::size_t r = 0; r < written.Lines.size(); ++r) {
     const TWrittenLine& line = written.Lines[r];
     for (std::uint32_t c = 0; c < line.Fields; ++c) {
@@ -352,41 +359,19 @@ void CountDateChanges(const TWorkbook& book, const TTextDialect& dialect, const 
       const TCell* cell = data.CellAt(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
       if (field.FromFile || cell == nullptr || !NumericValue(*cell)) continue;
       const std::string value = FieldValue(written.Field(field), dialect);
-      const auto date = DateFieldOf(value, session.Date);
+      const auto date = DateFieldOf(value, dates.SessionSeparator);
       if (!date || date->YearFirst) continue;
       const double day = std::floor(cell->Number);
-      const auto read = DateFieldSerial(*date, decided);
-      const auto otherRead = DateFieldSerial(*date, other);
-      const bool readRight = read && std::floor(*read) == day;
-      const bool otherRight = otherRead && std::floor(*otherRead) == day;
-      const bool leftOpen = open && date->First != date->Second && date->First <= 12 && date->Second <= 12;
-      const bool counts = readRight ? leftOpen || (settle && date->TwoDigitYear) : otherRight;
-      if (counts && check.DateCells++ == 0) check.DateCell = value;
+      const TShortDateOrder order = dates.OrderOf(c);
+      const auto read = DateFieldSerial(*date, order);
+      if (read && std::floor(*read) == day) continue;
+      const auto otherRead =
+          DateFieldSerial(*date, order == TShortDateOrder::DayMonthYear ? TShortDateOrder::MonthDayYear
+                                                                        : TShortDateOrder::DayMonthYear);
+      if (otherRead && std::floor(*otherRead) == day && check.DateCells++ == 0) check.DateCell = value;
     }
   }
 }
-
-// What the reader decides from a file's fields, added as the judge walks
-// them: in a comma-separated file the fields in quotes apart, which count
-// only where every field stands in quotes (the quotes then mark nothing).
-struct TFileEvidence {
-  explicit TFileEvidence(char sessionSeparator) : dates(sessionSeparator), quotedDates(sessionSeparator) {}
-  TNumberEvidence numbers, quotedNumbers;
-  TDateEvidence dates, quotedDates;
-  bool anyUnquoted = false;
-
-  void Add(std::string_view written, const std::string& value, bool quoted) {
-    if (!quoted && !written.empty()) anyUnquoted = true;
-    (quoted ? quotedNumbers : numbers).Add(value);
-    (quoted ? quotedDates : dates).Add(value);
-  }
-  // After the walk: the evidence the reader goes by.
-  void Decide(bool csv) {
-    if (!csv || anyUnquoted) return;
-    numbers = quotedNumbers;
-    dates = quotedDates;
-  }
-};
 
 // Judges the text written field by field: what any text must carry to read
 // back as the sheet (CheckTextForm) and, with `overFile`, what of the file
@@ -402,7 +387,7 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
   const std::vector<TTextLine>& lines = data.TextLines;
   const TFormatLocale& locale = writer.Locale();
   const std::string splitters{dialect.Separator, '\r', '\n'};
-  TFileEvidence evidence(book.Locale().Date);
+  TTextEvidence evidence(book.Locale().Date);
   int quotedMarked = 0;
   std::string quotedExample;
   const auto rows = static_cast<int>(written.Lines.size());
@@ -417,14 +402,19 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
         // A number as the writer or the file wrote it: its marks tell the
         // reader what they tell from its digits alone; it holds no date
         // (one mark at most) and no separator.
-        evidence.anyUnquoted = true;
-        evidence.numbers.AddShortest(text, locale.Decimal);
+        evidence.AddShortestNumber(text, locale.Decimal);
         if (fileLine && !field.FromFile) JudgeFileCell(source, data.CellAt(r, c), text, false, check);
         continue;
       }
       const TCell* cell = data.CellAt(r, c);
       if (!field.FromFile && !dialect.Quoting && text.find_first_of(splitters) != std::string_view::npos) {
         ++check.SplitCells;
+      }
+      if (field.PlainText && !quoted) {
+        // A text no reader takes for a number or a date counts for nothing.
+        evidence.AddPlainText(text);
+        if (fileLine) JudgeFileCell(source, cell, text, field.FromFile, check);
+        continue;
       }
       // Quotes the field does not need mark a text.
       const std::string value = FieldValue(text, dialect);
@@ -440,7 +430,7 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
         }
       }
       if (field.Date && !field.FromFile && check.DatesWritten++ == 0) check.DateWritten.assign(text);
-      evidence.Add(text, value, marking);
+      evidence.Add(value, static_cast<std::size_t>(c) - 1, marking);
       if (fileLine) JudgeFileCell(source, cell, text, field.FromFile, check);
     }
     if (fileLine) {
@@ -449,23 +439,22 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
       if (line.End != had && !(had == TLineEnd::None && r < rows)) check.LineEnds = true;
     }
   }
-  evidence.Decide(dialect.Quoting);
-  check.QuotedTexts = dialect.Quoting && evidence.anyUnquoted;
+  check.QuotedTexts = dialect.Quoting && evidence.QuotesMarkTexts();
   // Texts in quotes in a file of nothing but quoted fields read as typed.
-  if (dialect.Quoting && !evidence.anyUnquoted && quotedMarked > 0) {
+  if (dialect.Quoting && !evidence.QuotesMarkTexts() && quotedMarked > 0) {
     if (check.NumberTexts == 0) check.NumberText = quotedExample;
     check.NumberTexts += quotedMarked;
   }
   // Whether blanks group, before the decimal change is counted by it.
-  check.BlankGroups = evidence.numbers.BlankGroups();
+  check.BlankGroups = evidence.Numbers().BlankGroups();
   const char mark = locale.Decimal == ',' ? ',' : '.';
-  if (const char next = evidence.numbers.Decimal(book.Locale().Decimal); next != mark) {
+  if (const char next = evidence.Numbers().Decimal(book.Locale().Decimal); next != mark) {
     CountDecimalChange(written, dialect, mark, next, check);
   }
-  check.Dates = evidence.dates.Form(book.Locale().DateOrder);
+  check.Dates = DateReadingOf(evidence.Dates(), book.Locale());
   // A new file's dates are year first, read alike everywhere.
-  if (writer.KeepsFileForm() && check.Dates.Separator != 0) {
-    CountDateChanges(book, dialect, written, evidence.dates, false, check);
+  if (writer.KeepsFileForm() && check.Dates.Form.Separator != 0) {
+    CountDateChanges(book, dialect, written, check.Dates, check);
   }
   return check;
 }

@@ -58,10 +58,13 @@ struct TWrittenField {
   // text for this program's reader (an apostrophe in tab text, double
   // quotes in a comma-separated file), since some desktop's reader would
   // take it for another value; a date written in the file's date form (a
-  // date cell, or a text that shows a date).
+  // date cell, or a text that shows a date); a text with a character no
+  // number, date or time has ("10°12'41''", "Nord"), which reads as itself
+  // and tells a reader nothing of the file's marks or dates.
   bool PlainNumber = false;
   bool Marked = false;
   bool Date = false;
+  bool PlainText = false;
 };
 struct TWrittenLine {
   std::size_t FirstField = 0;  // index into TWrittenText::Fields
@@ -122,6 +125,12 @@ class TTextSheetWriter {
   // The text of a number cell in the file's forms: its date in the
   // writer's date form, a number's grouping blanks as no-break spaces.
   std::string NumberField(std::string text, const TCell& cell, TWrittenField& field) const;
+  // The date `serial` shown as `text`, in the writer's date form: the
+  // file's (InDateForm, the rest of the text as it stands), or in a new
+  // file year first, with the time of day to the second where `withTime`
+  // (YearFirstDateText). The text as it stands where the file's form does
+  // not fit it; empty where a new file's cannot hold it.
+  std::string DateText(const std::string& text, double serial, bool withTime) const;
   // What the cell's number format shows (ClassifyFormat), once per style.
   TFormatClass Shown(const TCell& cell) const;
   TLineEnd End(int row) const;
@@ -180,10 +189,11 @@ struct TTextSaveCheck {
   // reader reads it (SaveSheetText).
   TReadBack ReadBack;
   // How the reader reads the text judged (not faults): whether a blank
-  // groups thousands, the order and form of its dates, whether quotes in a
-  // comma-separated file mark texts (some field stands outside quotes).
+  // groups thousands, its dates (their form, each column's order), whether
+  // quotes in a comma-separated file mark texts (some field stands outside
+  // quotes).
   bool BlankGroups = false;
-  TDateForm Dates;
+  TDateReading Dates;
   bool QuotedTexts = false;
   // What other programs should know of the text (not faults): the texts
   // written with the mark that keeps them texts for this program

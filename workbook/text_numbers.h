@@ -3,7 +3,8 @@
 // whole file from what its fields show, and its fields read by that
 // decision, so that a file's numbers read the same in every session. The
 // readers (text_files.cpp) and the check of a save in place
-// (text_layout.cpp) judge a file alike, by TNumberEvidence alone.
+// (text_layout.cpp) judge a file alike, by TNumberEvidence alone, gathered
+// in one walk with the dates' (TTextEvidence, text_evidence.h).
 #pragma once
 
 #include <cstdint>

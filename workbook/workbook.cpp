@@ -20,10 +20,10 @@ using internal::ValidCell;
 
 std::string StyleKey(const TCellStyle& s) {
   std::ostringstream key;
-  key << s.NumberFormat << '\x1f' << s.Alignment.Horizontal << ',' << s.Alignment.Wrap << ',' << s.Alignment.Vertical
-      << ',' << s.Alignment.Orientation << '\x1f' << s.Font.Face << ',' << s.Font.Size << ',' << s.Font.Bold
-      << s.Font.Italic << s.Font.Underline << s.Font.Strikeout << s.Font.Outline << s.Font.Shadow << ',' << s.Font.Color
-      << '\x1f';
+  key << s.NumberFormat << '\x1e' << s.NumberFormatId << '\x1f' << s.Alignment.Horizontal << ',' << s.Alignment.Wrap
+      << ',' << s.Alignment.Vertical << ',' << s.Alignment.Orientation << '\x1f' << s.Font.Face << ',' << s.Font.Size
+      << ',' << s.Font.Bold << s.Font.Italic << s.Font.Underline << s.Font.Strikeout << s.Font.Outline << s.Font.Shadow
+      << ',' << s.Font.Color << '\x1f';
   for (const TBorderLine* line : {&s.Borders.Left, &s.Borders.Right, &s.Borders.Top, &s.Borders.Bottom}) {
     key << line->Style << ',' << line->Color << ';';
   }
@@ -239,7 +239,9 @@ void TWorkbook::DeleteSheets(int first, int count) {
   for (int i = 0; i < count; ++i) goneIds.insert(sheets_[first - 1 + i]->Id);
   sheets_.erase(sheets_.begin() + (first - 1), sheets_.begin() + (first - 1 + count));
   names_.erase(std::remove_if(names_.begin(), names_.end(),
-                              [&](const TDefinedName& n) { return goneIds.count(n.SheetId) != 0; }),
+                              [&](const TDefinedName& n) {
+                                return goneIds.count(n.SheetId) != 0 || goneIds.count(n.ScopeId) != 0;
+                              }),
                names_.end());
   if (current_ >= first + count) {
     current_ -= count;
@@ -491,6 +493,7 @@ void TWorkbook::SetEntry(int row, int col, const TTypedEntry& entry, char decima
           if (it == numberFormatCache_.end()) {
             TCellStyle style = current;
             style.NumberFormat = entry.SuggestedFormat;
+            style.NumberFormatId = 0;
             it = numberFormatCache_.emplace(key, StyleIndex(style)).first;
           }
           cell.Style = it->second;
@@ -704,7 +707,16 @@ void TWorkbook::SetTopLeft(int row, int col) {
 // ------------------------------------------------------------------ names
 
 bool TWorkbook::DefineName(const std::string& name, std::string_view reference) {
-  if (!ValidName(name)) return false;
+  const int currentId = sheets_[current_ - 1]->Id;
+  const std::string lower = Lowered(name);
+  for (const auto& n : names_) {
+    if (n.ScopeId == currentId && Lowered(n.Name) == lower) return DefineScopedName(name, reference, current_);
+  }
+  return DefineScopedName(name, reference, 0);
+}
+
+bool TWorkbook::DefineScopedName(const std::string& name, std::string_view reference, int localTo) {
+  if (!ValidName(name) || localTo < 0 || localTo > NumSheets()) return false;
   std::string_view ref = reference;
   if (!ref.empty() && ref.front() == '=') ref.remove_prefix(1);
   int sheet = current_;
@@ -725,11 +737,14 @@ bool TWorkbook::DefineName(const std::string& name, std::string_view reference) 
   }
   const auto range = ParseRange(ref);
   if (!range) return false;
-  TDefinedName defined{name, sheets_[sheet - 1]->Id, *range, Lowered(name) == "print_area"};
   const std::string lower = Lowered(name);
+  const int sheetId = sheets_[sheet - 1]->Id;
+  int scope = localTo == 0 ? 0 : sheets_[localTo - 1]->Id;
+  if (lower == "print_area") scope = sheetId;
+  const TDefinedName defined{name, sheetId, *range, scope};
   bool replaced = false;
   for (auto& existing : names_) {
-    if (Lowered(existing.Name) == lower && (!defined.Local || existing.SheetId == defined.SheetId)) {
+    if (existing.ScopeId == scope && Lowered(existing.Name) == lower) {
       existing = defined;
       replaced = true;
     }
@@ -741,18 +756,15 @@ bool TWorkbook::DefineName(const std::string& name, std::string_view reference) 
 }
 
 void TWorkbook::DeleteName(std::string_view name) {
+  const std::optional<TDefinedName> found = FindName(name);
+  if (!found) return;
   const std::string lower = Lowered(name);
-  const int currentId = sheets_[current_ - 1]->Id;
-  const auto before = names_.size();
-  names_.erase(std::remove_if(names_.begin(), names_.end(),
-                              [&](const TDefinedName& n) {
-                                return Lowered(n.Name) == lower && (!n.Local || n.SheetId == currentId);
-                              }),
-               names_.end());
-  if (names_.size() != before) {
-    if (hasFormulas_) recalcNeeded_ = true;
-    Changed(TChange::Cells);
-  }
+  names_.erase(
+      std::remove_if(names_.begin(), names_.end(),
+                     [&](const TDefinedName& n) { return n.ScopeId == found->ScopeId && Lowered(n.Name) == lower; }),
+      names_.end());
+  if (hasFormulas_) recalcNeeded_ = true;
+  Changed(TChange::Cells);
 }
 
 std::optional<TDefinedName> TWorkbook::FindName(std::string_view name) const {
@@ -761,8 +773,8 @@ std::optional<TDefinedName> TWorkbook::FindName(std::string_view name) const {
   const TDefinedName* global = nullptr;
   for (const auto& n : names_) {
     if (Lowered(n.Name) != lower) continue;
-    if (n.Local && n.SheetId == currentId) return n;
-    if (!n.Local) global = &n;
+    if (n.ScopeId == currentId) return n;
+    if (n.ScopeId == 0) global = &n;
   }
   if (global) return *global;
   return std::nullopt;
@@ -868,19 +880,19 @@ void TWorkbook::SetPrintAreaFromSelection() {
   const int id = sheet.Id;
   bool replaced = false;
   for (auto& n : names_) {
-    if (n.Local && n.SheetId == id && Lowered(n.Name) == "print_area") {
+    if (n.ScopeId == id && Lowered(n.Name) == "print_area") {
       n.Range = range;
       replaced = true;
     }
   }
-  if (!replaced) names_.push_back(TDefinedName{"Print_Area", id, range, true});
+  if (!replaced) names_.push_back(TDefinedName{"Print_Area", id, range, id});
   Changed(TChange::Cells);
 }
 
 std::optional<TRange> TWorkbook::PrintArea(int sheet) const {
   const int id = SheetData(sheet).Id;
   for (const auto& n : names_) {
-    if (n.Local && n.SheetId == id && Lowered(n.Name) == "print_area") return n.Range;
+    if (n.ScopeId == id && Lowered(n.Name) == "print_area") return n.Range;
   }
   return std::nullopt;
 }

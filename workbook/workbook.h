@@ -205,8 +205,16 @@ class TWorkbook {
   // -------------------------------------------------------------- names
   // Defines (or redefines) a name for a range: "Sheet1!$A$1:$B$2" or a
   // range of the current sheet. False for an invalid name or reference.
+  // The current sheet's own name of that name is redefined where it has
+  // one, else the workbook's ("Print_Area": the sheet's it refers to).
   bool DefineName(const std::string& name, std::string_view reference);
+  // The same for the sheet `localTo` alone (1..NumSheets()), or with 0 for
+  // the whole workbook: the files' names.
+  bool DefineScopedName(const std::string& name, std::string_view reference, int localTo);
+  // Deletes the name FindName finds.
   void DeleteName(std::string_view name);
+  // The name as the current sheet's formulas mean it: the sheet's own,
+  // else the workbook's.
   std::optional<TDefinedName> FindName(std::string_view name) const;
   std::vector<TDefinedName> Names() const;
   // The reference text of a name: "Sheet1!$A$1:$C$5".

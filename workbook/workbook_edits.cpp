@@ -196,7 +196,12 @@ void TWorkbook::SetNumberFormat(std::string_view localPattern) {
   std::string lower = Lowered(canonical);
   if (lower == "general" || lower == "standard") canonical.clear();
   for (const TRange& range : std::vector<TRange>(CurrentSheetData().Selection)) {
-    ModifyStyle(range, [&](TCellStyle& s) { s.NumberFormat = canonical; });
+    // The format confirmed as it was stays as its file named it.
+    ModifyStyle(range, [&](TCellStyle& s) {
+      if (s.NumberFormat == canonical) return;
+      s.NumberFormat = canonical;
+      s.NumberFormatId = 0;
+    });
   }
   ContentChanged();
 }
@@ -216,9 +221,13 @@ void TWorkbook::SetCellNumberFormat(int row, int col, std::string_view localPatt
   auto it = numberFormatCache_.find(key);
   if (it == numberFormatCache_.end()) {
     TCellStyle style = styles_[cell.Style];
-    style.NumberFormat = CanonicalFormat(localPattern, locale);
-    const std::string lower = Lowered(style.NumberFormat);
-    if (lower == "general" || lower == "standard") style.NumberFormat.clear();
+    std::string canonical = CanonicalFormat(localPattern, locale);
+    const std::string lower = Lowered(canonical);
+    if (lower == "general" || lower == "standard") canonical.clear();
+    if (style.NumberFormat != canonical) {
+      style.NumberFormat = std::move(canonical);
+      style.NumberFormatId = 0;
+    }
     it = numberFormatCache_.emplace(key, StyleIndex(style)).first;
   }
   if (cell.Style != it->second) {

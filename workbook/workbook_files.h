@@ -204,19 +204,20 @@ std::string NotTextReason(std::string_view bytes);
 // thousands where more fields show it than show blanks otherwise between
 // digits (TNumberEvidence::BlankGroups).
 //
-// The order of day and month of the file's dates is decided alike from its
-// date fields (TDateEvidence, text_dates.h): "25/12/2026" makes it the day
-// first, "12/31/2026" the month first; year-first dates ("2026-12-11",
+// The order of day and month of each column's dates is decided alike from
+// its own date fields (TDateEvidence, TDateReading, text_dates.h):
+// "25/12/2026" makes it the day first, "12/31/2026" the month first
+// (dates day first beside date-times month first, as LibreOffice writes
+// them on an Indian desktop, read so); year-first dates ("2026-12-11",
 // "2026/12/11", "2026.12.11") read the same in every session. A column
-// whose own fields settle the order is read in its order (dates day first
-// beside date-times month first, as LibreOffice writes them on an Indian
-// desktop); the others take the whole file's. Where the fields leave it
-// open the session's short date decides and the note says so; a field
-// written like a date that is no date in the order decided stays a text,
-// and the note counts it. A save in place writes a changed date in the
-// whole file's form (TTextSource::Dates): in a column of the other order
-// its read-back differs, and the save is not made. `note` as for
-// ReadWorkbookFile.
+// whose fields leave the order open takes the one the other columns show,
+// or where they show both or none, the session's (its long date's where
+// its short date is year first); the note names such columns, the order
+// and who decided it. A field written like a date that is no date in its
+// column's order stays a text, and the note counts it. A save in place
+// writes a changed date in the file's form (TTextSource::Dates): in a
+// column of the other order its read-back differs, and the save is not
+// made. `note` as for ReadWorkbookFile.
 // `linesShow`, when given, receives the separator the file's lines show
 // where `separator` does not fit them (TSeparatorSeen).
 struct TSeparatorSeen {

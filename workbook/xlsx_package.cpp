@@ -10,6 +10,7 @@
 #include <ctime>
 #include <unordered_map>
 
+#include "platform/file_reading.h"
 #include "platform/number_text.h"
 #include "workbook/cell_reference.h"
 #include "workbook/formula_engine.h"
@@ -466,7 +467,13 @@ TLongTexts XlsxLongTexts(const TWorkbook& book) {
 
 bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, const std::string& from,
                       const std::string& to, std::string& error) {
-  unzFile in = unzOpen64(from.c_str());
+  // The package's own parts are read on the one road of reads.
+  zlib_filefunc64_def reading{};
+  fill_fopen64_filefunc(&reading);
+  reading.zopen64_file = [](voidpf, const void* name, int) -> voidpf {
+    return OpenStreamForReading(static_cast<const char*>(name));
+  };
+  unzFile in = unzOpen2_64(from.c_str(), &reading);
   if (in == nullptr) {
     error = "cannot read the package " + from;
     return false;

@@ -100,10 +100,14 @@ TCellStyle StyleFromFormat(const ss::styles& styles, const std::map<std::size_t,
     style.Protection.Locked = protection->locked;
     style.Protection.Hidden = protection->formula_hidden || protection->hidden;
   }
-  // The cell format names its number format by identifier.
+  // The cell format names its number format by identifier: a code of the
+  // file's own, or a built-in format by its number alone.
   const auto code = codes.find(format->number_format);
   style.NumberFormat = code != codes.end() ? code->second : BuiltinNumberFormat(format->number_format);
   if (style.NumberFormat == "General") style.NumberFormat.clear();
+  if (!style.NumberFormat.empty()) {
+    style.NumberFormatId = code != codes.end() ? kOwnNumberFormatId : static_cast<std::uint16_t>(format->number_format);
+  }
   switch (format->hor_align) {
     case ss::hor_alignment_t::left:
       style.Alignment.Horizontal = kAlignLeft;

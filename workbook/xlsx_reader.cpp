@@ -192,12 +192,14 @@ bool WalkCells(TXlsxRead& read, std::size_t s, const ss::sheet& sheet, TSheetDat
 }
 
 // The file's defined names: the global ones and those of each sheet (its
-// print area). The range of a sheet's filter and its print titles are the
-// sheet's own (a print title the settings could not read is counted);
-// every user's name the workbook could not take is counted.
+// print area, and the user's names of the sheet alone). The range of a
+// sheet's filter and its print titles are the sheet's own (a print title
+// the settings could not read is counted); every user's name the workbook
+// could not take is counted.
 void ReadNames(TXlsxRead& read, std::size_t sheetCount, TReadLosses& losses) {
   int namesKept = 0;
   int titlesLost = 0;
+  // `sheet`: the 0-based sheet the name belongs to, sheetCount for the workbook.
   auto addName = [&](const std::string& name, const ixion::named_expression_t& expression, std::size_t sheet) {
     std::string reference =
         ixion::print_formula_tokens(read.Context, expression.origin, *read.Resolver, expression.tokens);
@@ -211,14 +213,15 @@ void ReadNames(TXlsxRead& read, std::size_t sheetCount, TReadLosses& losses) {
       if (settings == nullptr || (!settings->TitleRows && !settings->TitleCols)) ++titlesLost;
       return;
     }
-    if (read.Fresh.DefineName(plain, reference) && !builtIn) ++namesKept;
+    const int localTo = sheet < sheetCount ? static_cast<int>(sheet) + 1 : 0;
+    if (read.Fresh.DefineScopedName(plain, reference, localTo) && !builtIn) ++namesKept;
   };
   for (auto it = read.Context.get_named_expressions_iterator(); it.has(); it.next()) {
     const auto named = it.get();
     addName(*named.name, *named.expression, sheetCount);
   }
   for (std::size_t s = 0; s < sheetCount; ++s) {
-    read.Fresh.SetSheet(static_cast<int>(s) + 1);
+    read.Fresh.SetSheet(static_cast<int>(s) + 1);  // a reference without its sheet names this one
     for (auto it = read.Context.get_named_expressions_iterator(static_cast<ixion::sheet_t>(s)); it.has(); it.next()) {
       const auto named = it.get();
       addName(*named.name, *named.expression, s);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/safe_file_write.h"
 #include "workbook/workbook_files.h"
 #include "workbook/xlsx_package.h"
@@ -63,10 +64,22 @@ std::uint8_t DesktopDateFormatId(const std::string& code) {
   return code == date + " hh:mm" ? 22 : 0;
 }
 
+// The number of the built-in format a style's number format is written as;
+// 0 for one written as its code. As the file it was read from named it (a
+// built-in one while its code is still that built-in's, a code of the
+// file's own as its code); a format set in the program by its code, the
+// session's short date as the readers' own (DesktopDateFormatId).
+std::uint16_t BuiltinFormatId(const TCellStyle& style) {
+  const std::uint16_t id = style.NumberFormatId;
+  if (id == kOwnNumberFormatId) return 0;
+  if (id != 0 && id < kOwnNumberFormatId && BuiltinNumberFormat(id) == style.NumberFormat) return id;
+  return DesktopDateFormatId(style.NumberFormat);
+}
+
 lxw_format* MakeFormat(lxw_workbook* book, const TCellStyle& style) {
   lxw_format* format = workbook_add_format(book);
-  if (const std::uint8_t builtin = DesktopDateFormatId(style.NumberFormat); builtin != 0) {
-    format_set_num_format_index(format, builtin);
+  if (const std::uint16_t builtin = BuiltinFormatId(style); builtin != 0) {
+    format_set_num_format_index(format, static_cast<std::uint8_t>(builtin));
   } else if (!style.NumberFormat.empty()) {
     format_set_num_format(format, style.NumberFormat.c_str());
   }
@@ -385,11 +398,21 @@ bool WriteLibraryPackage(const TWorkbook& book, const std::string& temporary, st
     if (s == 1) firstSheet = ws;
     if (!WriteSheet(ws, book, s, formatOf, xfOfStyle, anyText, error)) return false;
   }
+  // The names, a sheet's own as "Sheet!Name" with the sheet's name as it
+  // stands (the library takes the sheet's name up to the first '!' and
+  // names the sheet by its place); a sheet's print area is its setting.
   for (const TDefinedName& name : book.Names()) {
-    if (name.Local) continue;
+    std::string defined;
+    if (name.Local()) {
+      if (AsciiLower(name.Name) == "print_area") continue;
+      for (int s = 1; s <= book.NumSheets(); ++s) {
+        if (book.SheetData(s).Id == name.ScopeId) defined = book.SheetData(s).Name + "!";
+      }
+    }
+    defined += name.Name;
     std::string reference(1, '=');
     reference += book.NameReference(name);
-    if (!Check(workbook_define_name(out.Book, name.Name.c_str(), reference.c_str()), "name", error)) return false;
+    if (!Check(workbook_define_name(out.Book, defined.c_str(), reference.c_str()), "name", error)) return false;
   }
   // A text in any cell: the library is given one, so that the package has
   // its shared-string part, which then gets every text of the cells.

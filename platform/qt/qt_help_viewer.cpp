@@ -16,10 +16,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <numeric>
 #include <sstream>
 
+#include "platform/file_reading.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
@@ -371,7 +372,7 @@ QtHelpViewer::~QtHelpViewer() {
 }
 
 THelpForm* QtHelpViewer::Prepare() {
-  std::ifstream in(file_, std::ios::binary);
+  TInputFile in(file_);
   std::ostringstream text;
   if (in) text << in.rdbuf();
   if (!in || text.str().empty()) {
@@ -414,8 +415,13 @@ void QtHelpViewer::Discard(THelpForm* form) {
   delete form;
 }
 
+// The guide from its first section, also where the kept window shows
+// another one read before.
 void QtHelpViewer::ShowContents() {
-  if (THelpForm* form = Prepare()) Present(form);
+  THelpForm* form = Prepare();
+  if (form == nullptr) return;
+  form->ShowSection(0);
+  Present(form);
 }
 
 void QtHelpViewer::ShowSearch() {

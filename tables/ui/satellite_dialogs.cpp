@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <istream>
 #include <memory>
 
 #include "core/name_tables.h"
@@ -21,6 +21,7 @@
 #include "core/time_scales.h"
 #include "core/vector_math.h"
 #include "platform/file_dialog.h"
+#include "platform/file_reading.h"
 #include "platform/globals.h"
 #include "platform/help.h"
 #include "platform/messages.h"
@@ -49,7 +50,7 @@ QString Tr(const char* german, const char* english) { return QString::fromUtf8(E
 // Element sets in a file: lines that begin with "1 " (a cheap count for the
 // note that only the first 500 were loaded).
 int CountElementLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  TInputFile in(path);
   std::string line;
   int count = 0;
   while (std::getline(in, line)) {

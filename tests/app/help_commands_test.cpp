@@ -120,6 +120,10 @@ TEST_F(HelpCommands, ContentsSearchUsingHelpAndTheSatelliteDialogs) {
   });
   c.Action("HelpSearchItem")->trigger();
   EXPECT_EQ(window->ShownAnchor(), "first-start");
+  // Contents (F1) again: the guide from its first section, not from the one
+  // read last.
+  c.Action("HelpContentsItem")->trigger();
+  EXPECT_EQ(window->ShownAnchor(), "top");
   // A word an observer types that the text does not use: the section's
   // keywords find it; a word held nowhere beside found ones is named.
   WhenModalShown<THelpSearchDialog>([](THelpSearchDialog& search) {

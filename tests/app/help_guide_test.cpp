@@ -145,7 +145,7 @@ TEST(HelpGuide, TopicsPicturesAndMenusOfBothLanguages) {
   EXPECT_GT(FindHelpSections(german, "Finsternisse").size(), 2u);
   EXPECT_GT(FindHelpSections(german, "Zeitraum Sommerzeit").size(), 1u);
   EXPECT_TRUE(FindHelpSections(english, "Schrittweite").empty());
-  EXPECT_TRUE(FindHelpSections(english, "Tabellenkalkulation").empty());
+  EXPECT_TRUE(FindHelpSections(english, "Beobachtungsort").empty());
   EXPECT_GT(FindHelpSections(english, "eclipses").size(), 2u);
   EXPECT_GT(FindHelpSections(english, "period daylight").size(), 1u);
   EXPECT_TRUE(FindHelpSections(german, "angles").empty());
@@ -415,9 +415,10 @@ TEST(HelpGuide, TheSearchPutsTheMeantSectionFirst) {
 // What a reader types that the guide's words do not hold: a slip of one
 // letter, an everyday word of observers (without a keyword for it), the
 // name of a city (answered by the world database and the location files,
-// whose names the window's search knows; one whose name starts a word of
-// the guide gets that word's sections too, after the city's), and terms the
-// guide names otherwise; in each guide, in its language and the other.
+// whose names the window's search knows, German names of the database's
+// cities among them; one whose name starts a word of the guide gets that
+// word's sections too, after the city's), and terms the guide names
+// otherwise; in each guide, in its language and the other.
 TEST(HelpGuide, TheSearchForgivesASlipAndKnowsObserversWordsAndPlaces) {
   struct TCase {
     bool english;
@@ -453,6 +454,37 @@ TEST(HelpGuide, TheSearchForgivesASlipAndKnowsObserversWordsAndPlaces) {
       {true, "planet positions", "menu-ephemerides"},
       {false, "Datumsformat", "date-place"},
       {true, "date format", "date-place"},
+      // the words readers type about files and places, in either guide: a
+      // city by the German name where the world database holds the English
+      // one, the names of the separators, a backup, a date order, a time
+      // difference, the other language's spreadsheet (the bare "copy" stays
+      // the Edit menu's command)
+      {false, "München", "world-cities"},
+      {true, "Munich", "world-cities"},
+      {true, "Genf", "world-cities"},
+      {false, "Prag", "world-cities"},
+      {true, "Warschau", "world-cities"},
+      {false, "Semikolon", "workbook-files"},
+      {false, "Strichpunkt", "workbook-files"},
+      {true, "semicolon", "workbook-files"},
+      {true, "comma", "workbook-files"},
+      {true, "tab", "workbook-files"},
+      {true, "Tabulator", "workbook-files"},
+      {false, "Sicherung", "interrupted-saves"},
+      {false, "Sicherungskopie", "interrupted-saves"},
+      {true, "backup", "interrupted-saves"},
+      {true, "backup copy", "interrupted-saves"},
+      {true, "copy", "menu-edit"},
+      {false, "date order", "workbook-files"},
+      {false, "day first", "workbook-files"},
+      {false, "month first", "workbook-files"},
+      {true, "Datumsreihenfolge", "workbook-files"},
+      {true, "Tag zuerst", "workbook-files"},
+      {false, "Zeitunterschied", "place-zone"},
+      {true, "time difference", "place-zone"},
+      {true, "UTC offset", "place-zone"},
+      {true, "Zeitverschiebung", "place-zone"},
+      {true, "Tabellenkalkulation", "workbook-files"},
   };
   const THelpPlaceNames places = HelpPlaceNames(kShipped.string(), [] { return (kShipped / "orte.csv").string(); });
   const std::vector<THelpSection> guides[] = {SplitHelpSections(Guide(false)), SplitHelpSections(Guide(true))};
@@ -464,7 +496,9 @@ TEST(HelpGuide, TheSearchForgivesASlipAndKnowsObserversWordsAndPlaces) {
     std::string listed;
     for (std::size_t i = 0; i < found.size() && i < 4; ++i) listed += " " + sections[found[i]].Anchor;
     EXPECT_EQ(sections[found.front()].Anchor, c.anchor) << c.key << ": found" << listed;
-    if (std::string(c.anchor) == "world-cities") {
+    // A city the guide does not name is looked for in the location files
+    // too.
+    if (std::string(c.anchor) == "world-cities" && THelpSearch(sections).Find(c.key).empty()) {
       EXPECT_NE(listed.find("location-files"), std::string::npos) << c.key << ": found" << listed;
     }
     if (std::string(c.key) == "Graz") {

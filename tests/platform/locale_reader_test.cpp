@@ -65,19 +65,25 @@ TEST(LocaleReader, SeparatorsComeFromTheLocalesNumberAndDateFormats) {
 }
 
 // The C library's own locales (made for the tests into the build folder,
-// tests/CMakeLists.txt), read as the program reads the desktop's.
+// tests/CMakeLists.txt), read as the program reads the desktop's; the
+// order of the long date's day and month, which is the desktop's where its
+// short date names the year first (Austria's day first, Japan's month first).
 TEST(LocaleReader, EachDesktopsSeparatorsFromItsOwnLocale) {
+  constexpr auto kDayFirst = TShortDateOrder::DayMonthYear;
   struct TDesktop {
     const char* Name;
     char Decimal, Thousands, Date;
     TShortDateOrder Order;
+    TShortDateOrder LongDate = kDayFirst;
   };
-  const TDesktop desktops[] = {{"de_DE.UTF-8", ',', '.', '.', TShortDateOrder::DayMonthYear},
-                               {"fr_FR.UTF-8", ',', ' ', '/', TShortDateOrder::DayMonthYear},
-                               {"de_CH.UTF-8", '.', '\'', '.', TShortDateOrder::DayMonthYear},
-                               {"tr_TR.UTF-8", ',', '.', '-', TShortDateOrder::DayMonthYear},
-                               {"ar_EG.UTF-8", '.', ',', '/', TShortDateOrder::DayMonthYear},
-                               {"ja_JP.UTF-8", '.', ',', '/', TShortDateOrder::YearMonthDay}};
+  const TDesktop desktops[] = {
+      {"de_DE.UTF-8", ',', '.', '.', kDayFirst},
+      {"fr_FR.UTF-8", ',', ' ', '/', kDayFirst},
+      {"de_CH.UTF-8", '.', '\'', '.', kDayFirst},
+      {"tr_TR.UTF-8", ',', '.', '-', kDayFirst},
+      {"ar_EG.UTF-8", '.', ',', '/', kDayFirst},
+      {"de_AT.UTF-8", ',', '.', '-', TShortDateOrder::YearMonthDay},
+      {"ja_JP.UTF-8", '.', ',', '/', TShortDateOrder::YearMonthDay, TShortDateOrder::MonthDayYear}};
   const auto kept = [](const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
@@ -92,6 +98,7 @@ TEST(LocaleReader, EachDesktopsSeparatorsFromItsOwnLocale) {
     EXPECT_EQ(read.Thousands, d.Thousands);
     EXPECT_EQ(read.Date, d.Date);
     EXPECT_EQ(read.DateOrder, d.Order);
+    EXPECT_EQ(read.LongDateOrder, d.LongDate);
   }
   const auto restore = [](const char* name, const std::optional<std::string>& value) {
     if (value) {

@@ -283,9 +283,10 @@ TEST(SafeFileWrite, AFileKeepsItsAccessListAttributesAndOwner) {
 
 // The order in which a write reaches the disk: a new file synced before
 // the rename, its folder after; a file rewritten in place keeps its old
-// contents in a copy beside it, synced with its folder before the first
-// byte changes, until the rewritten file is synced. A rewrite that fails
-// puts the old contents back; where even that fails, the copy stays.
+// contents in a copy beside it, synced with its folder and recorded in the
+// file, the file synced, before the first byte changes, until the
+// rewritten file is synced. A rewrite that fails puts the old contents
+// back; where even that fails, the copy stays.
 TEST(SafeFileWrite, TheOldContentsStayOnTheDiskUntilTheNewAreSynced) {
   const test::TempFolder scratch;
   const fs::path& folder = scratch.Path();
@@ -303,11 +304,11 @@ TEST(SafeFileWrite, TheOldContentsStayOnTheDiskUntilTheNewAreSynced) {
   const std::string copy = linked + ".kvxold";
   {
     RecordingFileSystemCalls calls(folder);
-    std::string copyWhenSynced, fileWhenSynced;
+    std::vector<std::string> copyWhenSynced, fileWhenSynced;
     calls.failSync = [&](const std::string& path) {
       if (path == linked) {
-        copyWhenSynced = test::TempFolder::Read(copy);
-        fileWhenSynced = test::TempFolder::Read(linked);
+        copyWhenSynced.push_back(test::TempFolder::Read(copy).substr(0, 12));
+        fileWhenSynced.push_back(test::TempFolder::Read(linked));
       }
       return 0;
     };
@@ -315,9 +316,9 @@ TEST(SafeFileWrite, TheOldContentsStayOnTheDiskUntilTheNewAreSynced) {
     ASSERT_TRUE(WriteFileReplacing(linked, "new", error, THardLinks::Keep)) << error.Text;
     EXPECT_EQ(calls.steps,
               (std::vector<std::string>{"sync linked.txt.kvxtmp1", "rename linked.txt.kvxtmp1 linked.txt.kvxold",
-                                        "sync .", "sync linked.txt", "sync ."}));
-    EXPECT_EQ(copyWhenSynced, "old contents");
-    EXPECT_EQ(fileWhenSynced, "new");
+                                        "sync .", "sync linked.txt", "sync linked.txt", "sync ."}));
+    EXPECT_EQ(copyWhenSynced, (std::vector<std::string>{"old contents", "old contents"}));
+    EXPECT_EQ(fileWhenSynced, (std::vector<std::string>{"old contents", "new"}));
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_EQ(test::TempFolder::Read((folder / "other-name.txt").string()), "new");
   }
@@ -326,8 +327,10 @@ TEST(SafeFileWrite, TheOldContentsStayOnTheDiskUntilTheNewAreSynced) {
   for (const bool always : {false, true}) {
     SCOPED_TRACE(always);
     RecordingFileSystemCalls calls(folder);
-    int refusals = 0;
-    calls.failSync = [&](const std::string& path) { return path == linked && (always || refusals++ == 0) ? EIO : 0; };
+    int syncs = 0;  // the first makes the copy's record lasting
+    calls.failSync = [&](const std::string& path) {
+      return path == linked && ++syncs > 1 && (always || syncs == 2) ? EIO : 0;
+    };
     const ScopedFileSystemCalls installed(calls);
     error = {};
     EXPECT_FALSE(WriteFileReplacing(linked, "newer and longer", error, THardLinks::Keep));
@@ -346,7 +349,7 @@ TEST(SafeFileWrite, TheOldContentsStayOnTheDiskUntilTheNewAreSynced) {
         << sink.messages[0].text;
     EXPECT_EQ(sink.messages[0].text.find("Die Datei bleibt, wie sie war.") == std::string::npos, always);
     if (always) {
-      EXPECT_EQ(test::TempFolder::Read(copy), "new");
+      EXPECT_EQ(test::TempFolder::Read(copy).substr(0, 3), "new");
     }
   }
 }

@@ -12,10 +12,12 @@ have one home; no module of the platform's or the workbook's floor
 includes another's header in a loop; no number conversion of the program
 code follows the C library's locale (strtod and its kin, the printf and scanf families with a
 floating-point conversion), so that a number reads and writes alike on
-every desktop; and a file is written only through the safe write, a file
-of the user's on its road that keeps every name of a hard-linked file, as
+every desktop; a file is written only through the safe write, a file of
+the user's on its road that keeps every name of a hard-linked file, as
 judged by what each call does (its mode, followed across lines and to a
-constant of the file), whatever its spelling."""
+constant of the file), whatever its spelling; and a file is read only on
+the one road of reads, where the journal of a save cut short is looked
+for, whose doors stand on that road alone."""
 import os
 import re
 import sys
@@ -224,7 +226,8 @@ class ConstantHomes(unittest.TestCase):
 # across lines, a mode or links argument that is a constant of the same file
 # is followed to its value, and a mode it cannot know counts as a write.
 SAFE_WRITE_HOMES = {"platform/safe_file_write.cpp", "platform/safe_file_write.h", "platform/safe_output_file.cpp",
-                    "platform/safe_output_file.h"}
+                    "platform/safe_output_file.h", "platform/file_system_calls.cpp", "platform/file_system_calls.h",
+                    "platform/save_journal.cpp", "platform/save_journal.h"}
 
 # The program's own files, which may be written otherwise: (file, what) and
 # why. The tests and the benchmarks (tests/, bench/) are not looked at: they
@@ -367,11 +370,35 @@ def filesystem_calls(text):
     return re.compile(pattern)
 
 
+def qfile_types(text):
+    """The names `text` gives QFile: itself and its aliases ("using File =
+    QFile;", "typedef QFile File;")."""
+    aliases = re.findall(r"\busing\s+(\w+)\s*=\s*(?:::)?QFile\s*;", text)
+    aliases += re.findall(r"\btypedef\s+(?:::)?QFile\s+(\w+)\s*;", text)
+    return ["QFile"] + aliases
+
+
+def is_qfile(text, name):
+    """Whether the object `name` of `text` is a QFile: declared as one (or a
+    pointer or smart pointer to one, under any of its names), or made by
+    "auto name = QFile(...)", new, or std::make_unique/make_shared."""
+    types = "|".join(re.escape(t) for t in qfile_types(text))
+    name = re.escape(name)
+    return re.search(r"\b(?:" + types + r")\b[\s*&>]*" + name + r"\b|\b" + name + r"\s*=\s*(?:new\s+(?:" + types +
+                     r")\b|std::make_(?:unique|shared)\s*<\s*(?:" + types + r")\s*>|(?:" + types + r")\s*[({])",
+                     text) is not None
+
+
+def code_of(text):
+    """`text` without its comments and include lines (their line numbers kept)."""
+    text = without_comments(text)
+    return "\n".join("" if INCLUDE.match(line) else line for line in text.split("\n"))
+
+
 def plain_writes(text):
     """The (line, what, text) of each write in C++ `text` that passes by the
     safe write, or takes it without keeping a user's file's links."""
-    text = without_comments(text)
-    text = "\n".join("" if INCLUDE.match(line) else line for line in text.split("\n"))
+    text = code_of(text)
     lines = text.split("\n")
     found = {}
 
@@ -391,12 +418,12 @@ def plain_writes(text):
     for m in MEMBER_OPEN_CALL.finditer(text):
         args = call_arguments(text, m.end() - 1) or []
         mode = " ".join(args[1:]) if re.search(r"\bios(?:_base)?::", " ".join(args[1:])) else " ".join(args)
-        qfile = re.search(r"\bQFile\b[\s*&>]*" + re.escape(m.group(1)) + r"\b|\b" + re.escape(m.group(1)) +
-                          r"\s*=\s*(?:new\s+QFile|std::make_(?:unique|shared)\s*<\s*QFile)", text)
+        qfile = is_qfile(text, m.group(1))
         if re.search(r"\bios(?:_base)?::", mode):
             if STREAM_WRITE_FLAGS.search(mode):
                 add(m.start(), "a file stream for output")
-        elif QT_WRITE_FLAGS.search(mode) or (qfile and flags_write(mode, text, QT_WRITE_FLAGS, QT_READ_WORDS)):
+        elif QT_WRITE_FLAGS.search(mode) or (qfile and flags_write(mode, text, QT_WRITE_FLAGS,
+                                                                   QT_READ_WORDS | set(qfile_types(text)))):
             add(m.start(), "QFile for writing")
     for pattern in (CREATES, RENAMES, OUTPUT_STREAM, filesystem_calls(text)):
         for m in pattern.finditer(text):
@@ -435,6 +462,9 @@ class OneRoadForWrites(unittest.TestCase):
                      'std::FILE* f = std::fopen(path.c_str(),\n                        "w+b");',
                      'std::fopen(p, append ? "ab" : "rb")', 'QFile file(name);\nfile.open(QIODevice::WriteOnly);',
                      'QFile file(name);\nif (!file.open(mode)) return;', 'QSaveFile out(name);', 'QFile::copy(a, b);',
+                     'auto file = QFile(name);\nfile.open(mode);', 'auto file = QFile{name};\nfile.open(kMode);',
+                     'using Out = QFile;\nOut file(name);\nfile.open(flags);',
+                     'typedef QFile Out;\nauto out = std::make_unique<Out>(name);\nout->open(QIODevice::Append);',
                      'std::filesystem::copy(a, b);', 'namespace fs = std::filesystem;\nfs::copy(a, b, options);',
                      'fs::copy_file(a, b);', 'std::ofstream out(path, std::ios::binary);', 'std::fstream f(path);',
                      'std::fstream f(path, std::ios::in |\n std::ios::out);', 'int fd = ::open(p, O_WRONLY, 0644);',
@@ -447,10 +477,131 @@ class OneRoadForWrites(unittest.TestCase):
                      'constexpr char kRead[] = "rb";\nstd::fopen(p, kRead);', 'std::ifstream in(p);',
                      'std::fstream f(p, std::ios::in | std::ios::binary);', 'QFile f(p);\nf.open(QIODevice::ReadOnly);',
                      'int fd = ::open(p, O_RDONLY | O_CLOEXEC);', 'std::copy(a.begin(), a.end(), out);',
+                     'using In = QFile;\nIn f(p);\nf.open(In::ReadOnly);',
                      'WriteFileReplacing(path, bytes, error, THardLinks::Keep);', 'item.Rename(name);',
                      'ReplaceWithTemporary(temporary,\n    path, error, THardLinks::Keep);', 'in.open(p, std::ios::binary);',
                      '#include <fstream>']:
             self.assertFalse(plain_writes(code), code)
+
+
+# Where a file is read: only on the one road of reads
+# (platform/file_reading.h: OpenForReading, and TInputFile,
+# OpenStreamForReading and ReadFileBytes built on it), which settles the
+# journal of a save of the file cut short before its first byte is read.
+# Every opening of a file otherwise is a read beside the road, whatever its
+# mode: a C or POSIX open, a file stream, a QFile, a library that opens a
+# file by its name. The road's own homes open files themselves.
+READ_ROAD_HOMES = {"platform/file_reading.cpp", "platform/file_reading.h", "platform/save_journal.cpp",
+                   "platform/file_system_calls.cpp"}
+
+# Reads beside the road, (file, what) and why: none of a file the user
+# opens or picks.
+READS_BESIDE_THE_ROAD = {
+    ("platform/safe_file_write.cpp", "a file stream"): "/proc/self/status, the process's umask",
+    ("workbook/isolated_read.cpp", "a file stream"): "/proc/self/statm, the size of the process's memory",
+    ("workbook/xls_reader.cpp", "freexl_open"): "the library opens by name the file whose bytes the reader took on "
+                                                "the road just before, or the private copy made of them",
+    ("workbook/xlsx_package.cpp", "unzOpen2_64"): "the package is opened through OpenStreamForReading, given to "
+                                                  "the library as its file functions",
+}
+
+FILE_STREAM = re.compile(r"\b(?:std::)?(?:w?[io]?fstream|basic_[io]?fstream|w?filebuf|basic_filebuf)\b")
+LIBRARY_OPENS = re.compile(NOT_AFTER_MEMBER + r"(unzOpen|unzOpen64|unzOpen2|unzOpen2_64|freexl_open|freexl_open_info)"
+                           r"\s*\(")
+
+
+def reads_beside_the_road(text):
+    """The (line, what, text) of each opening of a file in C++ `text` that
+    is not the road of reads."""
+    text = code_of(text)
+    lines = text.split("\n")
+    found = {}
+
+    def add(at, what):
+        number = line_of(text, at)
+        found.setdefault((number, what), lines[number - 1].strip())
+
+    for m in FOPEN_CALL.finditer(text):
+        if m.group(1) != "fdopen":
+            add(m.start(), "fopen")
+    for m in POSIX_OPEN_CALL.finditer(text):
+        add(m.start(), "open")
+    for m in FILE_STREAM.finditer(text):
+        add(m.start(), "a file stream")
+    for m in MEMBER_OPEN_CALL.finditer(text):
+        if is_qfile(text, m.group(1)):
+            add(m.start(), "QFile")
+    for m in LIBRARY_OPENS.finditer(text):
+        add(m.start(), m.group(1))
+    return [(number, what, line) for (number, what), line in sorted(found.items())]
+
+
+def function_body(text, name):
+    """The body of the function `name` defined in `text` (from its "{" to
+    its "}"), or None."""
+    m = re.search(r"\b" + re.escape(name) + r"\s*\([^;{]*\)\s*\{", text)
+    if m is None:
+        return None
+    depth, at = 0, m.end() - 1
+    for at in range(m.end() - 1, len(text)):
+        depth += {"{": 1, "}": -1}.get(text[at], 0)
+        if depth == 0:
+            return text[m.end() - 1:at + 1]
+    return None
+
+
+# The journal's doors: the calls that find the interrupted save of a file
+# read and act on it. They stand on the road alone, each once, in the door
+# of the road (SettleInterruptedSave), which OpenForReading alone passes.
+READ_ROAD = "platform/file_reading.cpp"
+JOURNAL_DOORS = ("FindInterruptedSave", "PutOldContentsBack", "KeepOldContents", "KeptCopyName")
+
+
+class OneRoadForReads(unittest.TestCase):
+    def test_files_are_read_only_on_the_one_road(self):
+        faults, used = [], set()
+        for path in program_files(program_folders()):
+            if path in READ_ROAD_HOMES:
+                continue
+            with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+                for number, what, line in reads_beside_the_road(f.read()):
+                    if (path, what) in READS_BESIDE_THE_ROAD:
+                        used.add((path, what))
+                    else:
+                        faults.append(f"{path}:{number}: {what}: {line}")
+        self.assertEqual(faults, [], "read through platform/file_reading.h (OpenForReading, TInputFile, "
+                                     "OpenStreamForReading) or ReadFileBytes")
+        self.assertEqual(sorted(set(READS_BESIDE_THE_ROAD) - used), [], "an entry no longer needed")
+
+    def test_the_journals_doors_stand_on_the_road_alone(self):
+        doors = []
+        for path in program_files(program_folders()):
+            if path.startswith("platform/save_journal."):
+                continue
+            with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+                text = code_of(f.read())
+            for door in JOURNAL_DOORS:
+                doors += [(door, path) for _ in re.finditer(NOT_AFTER_MEMBER + r"(?:kvx::)?" + door + r"\s*\(", text)]
+        self.assertEqual(sorted(doors), sorted((door, READ_ROAD) for door in JOURNAL_DOORS))
+        with open(os.path.join(ROOT, READ_ROAD), encoding="utf-8") as f:
+            road = code_of(f.read())
+        door = function_body(road, "SettleInterruptedSave")
+        self.assertIsNotNone(door)
+        self.assertEqual([d for d in JOURNAL_DOORS if not re.search(r"\b" + d + r"\s*\(", door)], [])
+        self.assertEqual(len(re.findall(r"\bSettleInterruptedSave\s*\(", road)), 2)  # defined, called once
+        self.assertRegex(function_body(road, "OpenForReading"), r"\bSettleInterruptedSave\s*\(")
+
+    def test_the_check_finds_a_read_beside_the_road(self):
+        for code in ['std::ifstream in(path, std::ios::binary);', 'std::FILE* f = std::fopen(p.c_str(), "rb");',
+                     'int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);', 'std::fstream f(p, std::ios::in);',
+                     'QFile file(name);\nfile.open(QIODevice::ReadOnly);', 'auto file = QFile(name);\nfile.open(mode);',
+                     'using File = QFile;\nFile f(name);\nf.open(File::ReadOnly);', 'unzFile z = unzOpen64(p.c_str());',
+                     'std::ifstream in;\nin.open(p);']:
+            self.assertTrue(reads_beside_the_road(code), code)
+        for code in ['TInputFile in(path);', 'TInputFile in;\nin.open(fileName);', 'ReadFileBytes(p, bytes, error);',
+                     'std::FILE* f = OpenStreamForReading(p);', 'const int fd = OpenForReading(p);',
+                     'std::istringstream in(text);', 'std::FILE* f = ::fdopen(fd, "rb");', '#include <fstream>']:
+            self.assertFalse(reads_beside_the_road(code), code)
 
 
 # Conversions that read or write the decimal mark of the C library's

@@ -1224,8 +1224,14 @@ TEST_F(BadInputTest, XlsxFilesKeepTheirDateSystemPropertiesAndSheetSettings) {
 // LibreOffice writes it) and filtered out, the filter's criteria, the print
 // titles (no visible name for them), each sheet's protection with what it
 // allows (an unprotected sheet among protected ones stays so), tab colours
-// (of the theme too) and custom document properties.
+// (of the theme too), custom document properties, number formats as the
+// file names them (on a desktop whose short date is year first, a code of
+// the file's own "yyyy-mm-dd" stays that code, the built-in short date
+// number 14) and the names each sheet has of its own ("Lokal" of two
+// sheets, their formulas each with its sheet's).
 TEST_F(BadInputTest, EveryPartOfAWorkbookIsKeptOrCounted) {
+  IntlSeparators.Date = '-';
+  IntlSeparators.DateOrder = TShortDateOrder::YearMonthDay;
   const std::string saved = PathOf("parts.xlsx");
   TWriteError proofError;
   TReadBack found;
@@ -1246,7 +1252,18 @@ TEST_F(BadInputTest, EveryPartOfAWorkbookIsKeptOrCounted) {
       EXPECT_EQ(data.FilterColumns[1].Conditions, (std::vector<TFilterCondition>{{"greaterThan", "4"}}));
       EXPECT_EQ(data.TitleRows, (TLineRun{1, 1}));
       EXPECT_EQ(data.TitleCols, (TLineRun{1, 1}));
-      for (const TDefinedName& name : book.Names()) ADD_FAILURE() << "a visible name " << name.Name;
+      std::vector<std::pair<std::string, int>> names;
+      for (const TDefinedName& name : book.Names()) {
+        names.emplace_back(book.NameReference(name), name.ScopeId == book.SheetData(2).Id   ? 2
+                                                     : name.ScopeId == book.SheetData(3).Id ? 3
+                                                                                            : name.ScopeId);
+      }
+      EXPECT_EQ(names, (std::vector<std::pair<std::string, int>>{{"Offen!$B$1", 2}, {"Gesperrt!$B$1", 3}}));
+      EXPECT_EQ(book.SheetData(2).Rows[0][2].Number, 10.0);
+      EXPECT_EQ(book.SheetData(3).Rows[0][2].Number, 20.0);
+      EXPECT_EQ(book.StyleAt(2, 4, 1).NumberFormat, libreOffice ? "yyyy\\-mm\\-dd" : "yyyy-mm-dd");
+      EXPECT_EQ(book.StyleAt(2, 4, 1).NumberFormatId, kOwnNumberFormatId);
+      EXPECT_EQ(book.StyleAt(2, 5, 1).NumberFormatId, libreOffice ? kOwnNumberFormatId : 14);
       ASSERT_TRUE(data.Protection.has_value());
       TSheetProtection allowing;
       allowing.Sort = allowing.AutoFilter = allowing.FormatCells = true;
@@ -1294,6 +1311,15 @@ TEST_F(BadInputTest, EveryPartOfAWorkbookIsKeptOrCounted) {
       const std::string workbook = PartOf(saved, "xl/workbook.xml");
       EXPECT_NE(workbook.find(">Daten!$A:$A,Daten!$1:$1</definedName>"), std::string::npos) << workbook;
       EXPECT_NE(workbook.find("name=\"_xlnm.Print_Titles\" localSheetId=\"0\""), std::string::npos) << workbook;
+      for (const char* local : {"<definedName name=\"Lokal\" localSheetId=\"1\">Offen!$B$1</definedName>",
+                                "<definedName name=\"Lokal\" localSheetId=\"2\">Gesperrt!$B$1</definedName>"}) {
+        EXPECT_NE(workbook.find(local), std::string::npos) << workbook;
+      }
+      const std::string styles = PartOf(saved, "xl/styles.xml");
+      EXPECT_NE(styles.find(libreOffice ? "formatCode=\"yyyy\\-mm\\-dd\"" : "formatCode=\"yyyy-mm-dd\""),
+                std::string::npos)
+          << styles;
+      EXPECT_EQ(styles.find("<xf numFmtId=\"14\"") != std::string::npos, !libreOffice) << styles;
       EXPECT_NE(PartOf(saved, "docProps/custom.xml").find("name=\"Projekt\"><vt:lpwstr>Sternwarte</vt:lpwstr>"),
                 std::string::npos);
       ASSERT_EQ(Open(book, saved), "");

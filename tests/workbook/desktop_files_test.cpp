@@ -29,7 +29,8 @@ constexpr auto kMonthFirst = TShortDateOrder::MonthDayYear;
 constexpr auto kYearFirst = TShortDateOrder::YearMonthDay;
 
 // The separators and short date order of each desktop, as the program takes
-// them: decimal, list, date and time separator, thousands, date order.
+// them: decimal, list, date and time separator, thousands, date order, and
+// where that is year first the long date's order of day and month.
 struct TDesktop {
   const char* Name;
   TIntlSeparators Separators;
@@ -37,10 +38,12 @@ struct TDesktop {
 const TDesktop kDesktops[] = {
     {"de_DE", {',', ';', '.', ':', '.', kDayFirst}},  {"de_CH", {'.', ';', '.', ':', '\'', kDayFirst}},
     {"fr_FR", {',', ';', '/', ':', ' ', kDayFirst}},  {"ru_RU", {',', ';', '.', ':', ' ', kDayFirst}},
-    {"sv_SE", {',', ';', '-', ':', ' ', kYearFirst}}, {"en_US", {'.', ',', '/', ':', ',', kMonthFirst}},
-    {"en_GB", {'.', ',', '/', ':', ',', kDayFirst}},  {"ja_JP", {'.', ',', '/', ':', ',', kYearFirst}},
+    {"sv_SE", {',', ';', '-', ':', ' ', kYearFirst, kDayFirst}},
+    {"en_US", {'.', ',', '/', ':', ',', kMonthFirst}},
+    {"en_GB", {'.', ',', '/', ':', ',', kDayFirst}},  {"ja_JP", {'.', ',', '/', ':', ',', kYearFirst, kMonthFirst}},
     {"hi_IN", {'.', ',', '/', ':', ',', kDayFirst}},  {"ar_EG", {'.', ',', '/', ':', ',', kDayFirst}},
-    {"de_AT", {',', ';', '-', ':', '.', kYearFirst}},
+    {"de_AT", {',', ';', '-', ':', '.', kYearFirst, kDayFirst}},
+    {"de_LU", {',', ';', '-', ':', '.', kYearFirst, kDayFirst}},
 };
 
 const TIntlSeparators& Desktop(std::string_view name) {
@@ -386,8 +389,57 @@ TEST_F(DesktopFiles, OtherDesktopsExportsReadByTheirOwnFields) {
        {jan2, nov12},
        {"does not show whether its dates name the day or the month first (02/01/2027)", "the day first"}},
       {"open.txt", "x\r\n02/01/2027\r\n12/11/2026\r\n", 0, "en_US", 1, {feb1, dec11}, {"the month first"}},
-      // A year-first desktop takes the month first where the fields leave it open.
-      {"open.txt", "x\r\n02/01/2027\r\n12/11/2026\r\n", 0, "ja_JP", 1, {feb1, dec11}, {"the month first"}},
+      // A year-first desktop takes its long date's order: the month first
+      // in Japan, the day first in Luxembourg (Austria, Sweden).
+      {"open.txt",
+       "x\r\n02/01/2027\r\n12/11/2026\r\n",
+       0,
+       "ja_JP",
+       1,
+       {feb1, dec11},
+       {"the month first, as the session's long date has it."}},
+      {"open.txt",
+       "x\r\n02/01/2027\r\n12/11/2026\r\n",
+       0,
+       "de_LU",
+       1,
+       {jan2, nov12},
+       {"the day first, as the session's long date has it."}},
+      // A column whose fields leave the order open, named: in the order the
+      // other columns show, or the session's where they show both (its
+      // two-digit years counted whatever their mark: as on a '/' desktop,
+      // 06-03-2026 is 6 March on a '.' one).
+      {"tab_text_dates_beside_month_first_datetimes_read_month_first.txt",
+       "",
+       0,
+       "en_GB",
+       1,
+       {DateSerial(2026, 1, 2), DateSerial(2026, 3, 4)},
+       {"Column A does not show whether its dates name the day or the month first (01/02/2026): they were read "
+        "with the month first, as the file's other columns show."}},
+      {"csv_column_without_own_order_read_in_other_columns_order_silently.csv",
+       "",
+       ';',
+       "de_DE",
+       3,
+       {DateSerial(2026, 3, 2), DateSerial(2026, 5, 4)},
+       {"Column C does not show whether its dates name the day or the month first (02/03/2026), and the file's "
+        "other columns show both orders: they were read with the day first, as the session's short date has it."}},
+      {"csv_same_file_another_day_on_dot_and_slash_desktops.csv",
+       "",
+       ';',
+       "en_GB",
+       2,
+       {DateSerial(2026, 3, 6)},
+       {"Column B does not show whether its dates name the day or the month first (06-03-2026), and the file's "
+        "other columns show both orders: they were read with the day first"}},
+      {"csv_same_file_another_day_on_dot_and_slash_desktops.csv",
+       "",
+       ';',
+       "de_DE",
+       2,
+       {DateSerial(2026, 3, 6)},
+       {"Column B does not show whether its dates name the day or the month first (06-03-2026)"}},
       // Date fields that are no dates in the order decided stay texts, counted.
       {"mixed.txt",
        "x\r\n25/12/2026\r\n13/01/2027\r\n12/31/2026\r\n31/02/2027\r\n",
@@ -564,6 +616,20 @@ TEST_F(DesktopFiles, OtherProgramsExportsReadAsTheyMeanOrAreNamed) {
     EXPECT_TRUE(SaveSheetText(book, copy, TabTextDialect(kFileTypeText), error, &proof, true))
         << desktop << ": " << error << TextSaveReason(proof, true);
     EXPECT_EQ(Slurp(copy), Slurp(yearless)) << desktop;
+  }
+  // Texts in quotes tell nothing of the order of the dates beside them, in
+  // the open and in the save's read-back alike: Ctrl+S gives the file back.
+  IntlSeparators = Desktop("en_US");
+  const std::string quoted = PathOf("quoted.csv"), bytes = "d\r\n\"13/12/2026\"\r\n02/03/2026\r\n";
+  Spit(quoted, bytes);
+  TWorkbook book(1);
+  std::string note, error;
+  TTextSaveCheck proof;
+  if (Read(book, quoted, ',', &note)) {
+    ExpectCell(book, 2, 1, "13/12/2026", "quoted");
+    ExpectCell(book, 3, 1, DateSerial(2026, 2, 3), "quoted");
+    EXPECT_TRUE(SaveSheetText(book, quoted, Csv(','), error, &proof, true)) << error << TextSaveReason(proof, true);
+    EXPECT_EQ(Slurp(quoted), bytes);
   }
   LanguageEnglish = english ? 1 : 0;
 }

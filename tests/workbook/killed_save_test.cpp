@@ -1,5 +1,6 @@
-// A save killed at any instant: the file is left old or new, or the next
-// open offers its old contents back; never torn without a word.
+// A save killed at any instant: the file is left old or new whole, or the
+// next open through any of its names offers its old contents back, and
+// neither answer loses the only whole copy of anything.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,10 +20,10 @@
 
 #include "platform/number_text.h"
 #include "platform/safe_file_write.h"
-#include "platform/save_failure.h"
+#include "platform/text_encoding.h"
 #include "workbook/workbook.h"
+#include "workbook/save_over.h"
 #include "workbook/workbook_files.h"
-#include "support/recording_message_sink.h"
 #include "support/temp_folder.h"
 
 namespace kvx::workbook {
@@ -63,10 +64,10 @@ class DyingFileSystemCalls : public TFileSystemCalls {
 };
 
 // One road of a save: a text or an .xlsx file, replaced by a rename or
-// (with a second hard link) rewritten in place.
+// (with a second hard link, in another folder) rewritten in place.
 struct TRoad {
   const char* Label;
-  bool Xlsx;
+  TSaveForm Form;
   bool InPlace;
 };
 
@@ -95,7 +96,7 @@ void Fill(TWorkbook& book, const std::string& word, int rows) {
   book.SetFileProperties(properties);
 }
 
-// The bytes of the file `path`.
+// The bytes of the file `path`, read past the road of reads.
 std::string Bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
@@ -103,33 +104,54 @@ std::string Bytes(const std::string& path) {
   return bytes;
 }
 
+// Answers the questions Yes and No in turn, and records them.
+class TurnTakingSink : public MessageSink {
+ public:
+  explicit TurnTakingSink(int& turns) : turns_(turns) {}
+  MessageResult Show(const std::string& text, const std::string& caption, MessageIcon, MessageButtons) override {
+    captions.push_back(caption);
+    texts.push_back(text);
+    return turns_++ % 2 == 0 ? MessageResult::Yes : MessageResult::No;
+  }
+  std::vector<std::string> captions, texts;
+
+ private:
+  int& turns_;
+};
+
 class KilledSave {
  public:
   KilledSave() {
-    for (int k = 0; k < 15000; ++k) {
-      oldText_ += "old line " + WholeNumberText(k) + "\r\n";
-      newText_ += "the new line " + WholeNumberText(k) + "\r\n";
-    }
     Fill(oldBook_, "old", kRows);
     Fill(newBook_, "new", kRows);
-    const std::string path = scratch_.File("reference.xlsx");
-    TWriteError error;
-    EXPECT_TRUE(WriteXlsx(oldBook_, path, error)) << error.Text;
-    oldXlsx_ = Bytes(path);
-    EXPECT_TRUE(WriteXlsx(newBook_, path, error)) << error.Text;
-    newXlsx_ = Bytes(path);
-    EXPECT_GT(newXlsx_.size(), 1u << 16);
-    fs::remove(path);
+    for (const TSaveForm form : {TSaveForm::Text, TSaveForm::Xlsx}) {
+      const std::string path = scratch_.File(form == TSaveForm::Text ? "reference.txt" : "reference.xlsx");
+      for (TWorkbook* book : {&oldBook_, &newBook_}) {
+        TSaveOverRequest request;
+        request.Path = path;
+        request.Form = form;
+        request.OwnFile = false;
+        EXPECT_EQ(SaveOver(*book, request).Result, TSaveOverResult::Written);
+        (book == &oldBook_ ? old_ : new_)[form == TSaveForm::Xlsx] = Bytes(path);
+      }
+      EXPECT_GT(new_[form == TSaveForm::Xlsx].size(), 1u << 16);
+      fs::remove(path);
+    }
   }
 
-  // Saves over the old file of `road` in `folder` in a child process that
-  // `kill` ends; the time the save took and its steps (writes, syncs and
-  // renames) where it ran to its end.
+  // Saves the new workbook over the old file of `road` in `folder` on the
+  // road of the document's Save, in a child process that `kill` ends; the
+  // time the save took and its steps (writes, syncs and renames) where it
+  // ran to its end.
   void Run(const TRoad& road, const std::string& folder, const TKill& kill, Clock::duration& took, int& steps) {
-    fs::create_directories(folder);
+    fs::create_directories(folder + "/elsewhere");
     const std::string file = FileIn(road, folder);
-    std::ofstream(file, std::ios::binary) << (road.Xlsx ? oldXlsx_ : oldText_);
-    if (road.InPlace) fs::create_hard_link(file, folder + "/second");
+    std::ofstream(file, std::ios::binary) << Old(road);
+    if (road.InPlace) fs::create_hard_link(file, folder + "/elsewhere/second");
+    TSaveOverRequest request;
+    request.Path = file;
+    request.Form = road.Form;
+    request.Seen = SeeFile(file);
     int signal[2];
     ASSERT_EQ(::pipe(signal), 0);
     const pid_t child = ::fork();
@@ -138,10 +160,7 @@ class KilledSave {
       ::close(signal[0]);
       DyingFileSystemCalls calls(kill.Step, kill.Seed);
       const ScopedFileSystemCalls installed(calls);
-      TWriteError error;
-      bool saved = ::write(signal[1], "s", 1) == 1 && (road.Xlsx ? WriteXlsx(newBook_, file, error)
-                                                                  : WriteFileReplacing(file, newText_, error,
-                                                                                       THardLinks::Keep));
+      bool saved = ::write(signal[1], "s", 1) == 1 && SaveOver(newBook_, request).Result == TSaveOverResult::Written;
       const int made = calls.Steps();
       saved = saved && ::write(signal[1], &made, sizeof made) == sizeof made;
       ::_exit(saved ? 0 : 1);
@@ -164,20 +183,30 @@ class KilledSave {
         << "the save failed";
   }
 
-  // What the open finds: 'o' old, 'n' new, 'r' offered back (and put
-  // back: old again); 't' torn without a word.
-  char Open(const TRoad& road, const std::string& folder) {
+  // What the next open through `name` finds, `sink` answering: 'o' old,
+  // 'n' new, 'r' torn and put back (old again), 'k' torn and kept as it
+  // is, the old contents whole beside it; 't' torn without a word, or a
+  // whole copy lost.
+  char Open(const TRoad& road, const std::string& folder, const std::string& name, TurnTakingSink& sink) {
     const std::string file = FileIn(road, folder);
-    RecordingMessageSink sink;  // answers Yes: the old contents back
+    const std::string before = Bytes(file);
     const ScopedMessageSink shown(sink);
-    CheckInterruptedSave(file);
-    const std::string now = Bytes(file);
-    if (road.InPlace && Bytes(folder + "/second") != now) return 't';
-    const std::string& old = road.Xlsx ? oldXlsx_ : oldText_;
-    if (!sink.messages.empty()) return now == old ? 'r' : 't';
-    if (now == old) return 'o';
-    if (now == (road.Xlsx ? newXlsx_ : newText_) || (road.Xlsx && ReadsBackNew(file))) return 'n';
-    return 't';
+    const std::size_t asked = sink.captions.size();
+    std::string now, error;
+    if (!ReadFileBytes(name, now, error)) return 't';
+    if (road.InPlace && Bytes(folder + "/elsewhere/second") != Bytes(file)) return 't';
+    if (sink.captions.size() == asked) {
+      if (now == Old(road)) return 'o';
+      if (now == New(road) || (road.Form == TSaveForm::Xlsx && ReadsBackNew(file))) return 'n';
+      return 't';
+    }
+    if (sink.captions.size() != asked + 1 || sink.captions.back() != "Speichern unterbrochen" || before == Old(road) ||
+        before == New(road)) {
+      return 't';
+    }
+    if (now == Old(road)) return 'r';
+    const std::string kept = KeptIn(road, folder);
+    return now == before && fs::exists(kept) && Bytes(kept) == Old(road) ? 'k' : 't';
   }
 
   // The names in `folder` after the next save of the file.
@@ -191,13 +220,19 @@ class KilledSave {
   }
 
   static std::string FileIn(const TRoad& road, const std::string& folder) {
-    return folder + (road.Xlsx ? "/data.xlsx" : "/data.txt");
+    return folder + (road.Form == TSaveForm::Xlsx ? "/data.xlsx" : "/data.txt");
+  }
+  static std::string KeptIn(const TRoad& road, const std::string& folder) {
+    return folder + (road.Form == TSaveForm::Xlsx ? "/data.old.xlsx" : "/data.old.txt");
   }
 
   const test::TempFolder& Scratch() const { return scratch_; }
 
  private:
   static constexpr int kRows = 100;
+
+  const std::string& Old(const TRoad& road) const { return old_[road.Form == TSaveForm::Xlsx]; }
+  const std::string& New(const TRoad& road) const { return new_[road.Form == TSaveForm::Xlsx]; }
 
   // Where the writer's bytes vary from save to save (a time in the
   // package), the file as the reader reads it.
@@ -210,21 +245,23 @@ class KilledSave {
   }
 
   test::TempFolder scratch_;
-  std::string oldText_, newText_, oldXlsx_, newXlsx_;
+  std::string old_[2], new_[2];
   TWorkbook oldBook_, newBook_;
 };
 
-// A save killed at 100 random instants of the four roads, the one half at
-// a random time after it started, the other at a random write (cut at a
-// random byte), sync or rename of its own: the open finds the file old or
-// new, or offers its old contents back; and the next save leaves nothing
-// of the killed one beside the file.
+// A save of the document killed at 100 random instants of the four roads,
+// the one half at a random time after it started, the other at a random
+// write (cut at a random byte), sync or rename of its own; the next open
+// through either name of the file (the second in another folder): the
+// file old or new whole, or the question, answered Yes and No in turn,
+// which gives the old contents back or keeps them whole beside the file;
+// and the next save leaves nothing of the killed one beside the file.
 TEST(KilledSaves, TheFileIsOldNewOrOfferedBackNeverTorn) {
   KilledSave saves;
-  const TRoad roads[] = {{"text, renamed", false, false},
-                         {"text, in place", false, true},
-                         {"xlsx, renamed", true, false},
-                         {"xlsx, in place", true, true}};
+  const TRoad roads[] = {{"text, renamed", TSaveForm::Text, false},
+                         {"text, in place", TSaveForm::Text, true},
+                         {"xlsx, renamed", TSaveForm::Xlsx, false},
+                         {"xlsx, in place", TSaveForm::Xlsx, true}};
   // How long each road's save takes, and its steps.
   std::vector<Clock::duration> took(4);
   std::vector<int> steps(4);
@@ -236,6 +273,8 @@ TEST(KilledSaves, TheFileIsOldNewOrOfferedBackNeverTorn) {
   }
   std::mt19937_64 random(testing::UnitTest::GetInstance()->random_seed());
   int found[4][128] = {};
+  int turns = 0;
+  TurnTakingSink sink(turns);
   for (int trial = 0; trial < 100; ++trial) {
     const std::size_t kind = static_cast<std::size_t>(trial % 4);
     const TRoad& road = roads[kind];
@@ -246,28 +285,34 @@ TEST(KilledSaves, TheFileIsOldNewOrOfferedBackNeverTorn) {
       kill.Step = std::uniform_int_distribution<int>(1, steps[kind])(random);
       kill.Seed = static_cast<std::uint32_t>(random());
     }
+    const std::string folder = saves.Scratch().File("trial" + WholeNumberText(trial));
+    const bool second = road.InPlace && trial / 8 % 2 == 1;
     SCOPED_TRACE(std::string(road.Label) + ", trial " + WholeNumberText(trial) + ", killed after " +
                  WholeNumberText(std::chrono::duration_cast<std::chrono::microseconds>(kill.Delay).count()) +
-                 " µs or at step " + WholeNumberText(kill.Step));
-    const std::string folder = saves.Scratch().File("trial" + WholeNumberText(trial));
+                 " µs or at step " + WholeNumberText(kill.Step) + ", opened by its " + (second ? "second" : "first") +
+                 " name");
     Clock::duration ignored{};
     int ran = 0;
     saves.Run(road, folder, kill, ignored, ran);
-    const char outcome = saves.Open(road, folder);
+    const char outcome =
+        saves.Open(road, folder, second ? folder + "/elsewhere/second" : KilledSave::FileIn(road, folder), sink);
     ++found[kind][static_cast<unsigned char>(outcome)];
-    EXPECT_NE(outcome, 't') << "torn without a word";
-    std::vector<std::string> expected = {road.Xlsx ? "data.xlsx" : "data.txt"};
-    if (road.InPlace) expected.push_back("second");
+    EXPECT_NE(outcome, 't') << "torn without a word, or a whole copy lost";
+    std::vector<std::string> expected = {road.Form == TSaveForm::Xlsx ? "data.xlsx" : "data.txt", "elsewhere"};
+    if (outcome == 'k') expected.insert(expected.begin(), road.Form == TSaveForm::Xlsx ? "data.old.xlsx" : "data.old.txt");
     EXPECT_EQ(saves.SaveAgain(road, folder), expected);
     fs::remove_all(folder);
   }
   for (std::size_t kind = 0; kind < 4; ++kind) {
-    std::cout << roads[kind].Label << ": old " << found[kind]['o'] << ", new " << found[kind]['n']
-              << ", offered back " << found[kind]['r'] << "\n";
+    std::cout << roads[kind].Label << ": old " << found[kind]['o'] << ", new " << found[kind]['n'] << ", put back "
+              << found[kind]['r'] << ", kept beside it " << found[kind]['k'] << "\n";
   }
-  // The kills reached both ends of the saves and the rewrites in place.
-  EXPECT_GT(found[1]['r'], 0);
-  EXPECT_GT(found[3]['r'], 0);
+  // The kills reached both ends of the saves and the rewrites in place,
+  // and both answers were given.
+  EXPECT_GT(found[1]['r'] + found[1]['k'], 0);
+  EXPECT_GT(found[3]['r'] + found[3]['k'], 0);
+  EXPECT_GT(found[1]['r'] + found[3]['r'], 0);
+  EXPECT_GT(found[1]['k'] + found[3]['k'], 0);
   EXPECT_GT(found[0]['o'] + found[2]['o'], 0);
   EXPECT_GT(found[0]['n'] + found[2]['n'], 0);
 }

@@ -223,8 +223,12 @@ bool ShowDefineNameDialog(QWidget* parent, workbook::TWorkbook& book) {
   auto* names = new QListWidget(&dialog);
   auto refill = [&] {
     names->clear();
+    // The names the current sheet's formulas mean (its print area apart).
     for (const auto& n : book.Names()) {
-      if (!n.Local) names->addItem(QString::fromStdString(n.Name));
+      const auto meant = book.FindName(n.Name);
+      if (meant && meant->ScopeId == n.ScopeId && AsciiLower(n.Name) != "print_area") {
+        names->addItem(QString::fromStdString(n.Name));
+      }
     }
   };
   refill();
