@@ -70,8 +70,8 @@ std::map<std::string, std::string> Environment() {
   return variables;
 }
 
-// The process's umask, read by setting it and back: nothing of the process
-// creates a file between the two calls.
+// The process's umask, read by setting it and at once back (the guard runs
+// between tests, when the tests' own code creates no file).
 mode_t CurrentUmask() {
   const mode_t mask = ::umask(022);
   ::umask(mask);
