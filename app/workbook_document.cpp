@@ -346,14 +346,24 @@ bool UnchangedSinceWritten(const TWorkbookDocument& doc) {
   return doc.Document.FileWritten && doc.Document.DocumentSaved != 0 && !doc.Book.Modified();
 }
 
-// What the workbook holds that the text of its file does not (the sheet
-// the text was written from or read into, else the current sheet).
-workbook::TWorkbookOnly TextLeavesOut(const workbook::TWorkbook& book) {
+// What the workbook holds that its file does not: for a text, what the
+// text of the sheet it was written from or read into (else the current
+// sheet) leaves out; for a workbook file, the texts an .xlsx holds cut and
+// the names it leaves out. Nothing for a new document.
+workbook::TWorkbookOnly FileLeavesOut(const TWorkbookDocument& doc) {
+  workbook::TWorkbookOnly only;
+  if (doc.FileName.empty()) return only;
+  const workbook::TWorkbook& book = doc.Book;
+  if (!IsTextDocument(doc)) {
+    only.LongTexts = workbook::XlsxLongTexts(book).Count;
+    only.Names = workbook::XlsxLeftOutNames(book);
+    return only;
+  }
   int sheet = book.Sheet();
   for (int s = 1; s <= book.NumSheets(); ++s) {
     if (book.SheetData(s).Id == book.TextSource().SheetId) sheet = s;
   }
-  return workbook::WorkbookOnly(book, sheet);
+  return workbook::WorkbookOnly(book, sheet, DocumentTextDialect(doc));
 }
 
 // Before an .xlsx file is written of a workbook with texts a cell of the
@@ -388,7 +398,8 @@ bool MayCutLongTexts(const workbook::TLongTexts& texts) {
 // name that cannot be written is told and the dialog comes again
 // (SaveUnderChosenName). A failed write leaves the document as it was.
 bool SaveAs(TWorkbookDocument& doc, const std::string& start) {
-  if (!MayCutLongTexts(workbook::XlsxLongTexts(doc.Book))) return false;
+  const workbook::TLongTexts texts = workbook::XlsxLongTexts(doc.Book);
+  if (!MayCutLongTexts(texts)) return false;
   const std::optional<std::string> written = SaveUnderChosenName(
       start, [](const std::string& from) { return AskSaveName(kSaveWorkbookQuestion, from, "xlsx"); },
       [&](const std::string& name, TWriteError& error) { return workbook::WriteXlsx(doc.Book, name, error); },
@@ -397,7 +408,9 @@ bool SaveAs(TWorkbookDocument& doc, const std::string& start) {
   if (!written) return false;
   doc.FileType = workbook::kFileTypeWorkbook;
   doc.Book.SetFileName(*written);
-  TakeWritten(doc, *written, SeeFile(*written), true);
+  // Texts the file holds cut, or names it leaves out, leave the document
+  // unsaved.
+  TakeWritten(doc, *written, SeeFile(*written), texts.Count == 0 && workbook::XlsxLeftOutNames(doc.Book) == 0);
   SetCaptionAndRecent(doc, *written);
   return true;
 }
@@ -502,21 +515,26 @@ bool AskSaveChanges(TWorkbookDocument& doc, const std::function<bool()>& save) {
   const std::string name = doc.FileName.empty() ? UntitledName(doc.Document) : doc.FileName;
   std::string german = "Möchten Sie Änderungen in " + name + " noch sichern?";
   std::string english = "Do you want to save changes in " + name + "?";
-  // A text file holds less than the workbook: Yes saves the workbook.
+  // What only the workbook holds: a text file holds less than the
+  // workbook (Yes saves the workbook), a workbook file the texts it cut.
   workbook::TWorkbookOnly only;
-  if (!save && !doc.FileName.empty() && !workbook::IsWorkbookFileName(doc.FileName)) only = TextLeavesOut(doc.Book);
-  if (only.Any()) {
+  if (!save) only = FileLeavesOut(doc);
+  const bool text = only.Any() && IsTextDocument(doc);
+  if (text) {
     german += "\n\nNur die Arbeitsmappe enthält " + workbook::WorkbookOnlyList(only, false) + "; die Datei " + name +
               " enthält sie nicht. „Ja“ speichert die Arbeitsmappe als .xlsx-Datei.";
     english += "\n\nOnly the workbook holds " + workbook::WorkbookOnlyList(only, true) + "; the file " + name +
                " does not. \"Yes\" saves the workbook as an .xlsx file.";
+  } else if (only.Any()) {
+    german += "\n\nNur die Arbeitsmappe enthält " + workbook::WorkbookOnlyList(only, false) + ".";
+    english += "\n\nOnly the workbook holds " + workbook::WorkbookOnlyList(only, true) + ".";
   }
   const MessageResult answer = ShowMessage(german, english, MessageIcon::Question, MessageButtons::YesNoCancel,
                                            English() ? "File not saved" : "Datei ungesichert");
   if (answer == MessageResult::No) return true;
   if (answer == MessageResult::Yes) {
     if (save) return save();
-    return only.Any() ? SaveWorkbookAs(doc) : SaveDocument(doc);
+    return text ? SaveWorkbookAs(doc) : SaveDocument(doc);
   }
   return false;
 }

@@ -42,7 +42,8 @@ std::string UntitledName(const TDocumentState& document);
 // SaveDocument; for a document of a text file that holds less than the
 // workbook (formulas as their values, no formats, no other sheets), the
 // question names what only the workbook holds and Yes saves the workbook
-// as .xlsx (SaveWorkbookAs).
+// as .xlsx (SaveWorkbookAs); for one of a workbook file, it names the texts
+// an .xlsx file holds only cut and the names it leaves out.
 bool AskSaveChanges(TWorkbookDocument& doc, const std::function<bool()>& save = {});
 
 // The stem of the names of sheets the program adds, in the interface
@@ -89,13 +90,15 @@ bool ReadCsvIntoSheet(TWorkbookDocument& doc, const std::string& fileName);
 // program last wrote the file is written again without the proof. True
 // when the save completed; the document is then saved, except a text
 // where the workbook holds what the text does not (its sheet's formulas or
-// formats, other sheets with cells), which the note after the save names.
+// formats, other sheets with cells), which the note after the save names,
+// and an .xlsx that holds texts cut.
 // Everything below the document is decided in one call (workbook::SaveOver).
 bool SaveDocument(TWorkbookDocument& doc);
 // Save as .xlsx, starting with the new name Save would propose where a
 // save would not give the file back; a name that cannot be written is
 // told with its cause and the dialog comes again; a failed write leaves
-// the document unsaved with its previous name and caption.
+// the document unsaved with its previous name and caption; a file written
+// with texts cut leaves it unsaved under the new name.
 bool SaveWorkbookAs(TWorkbookDocument& doc);
 // The current sheet as text or csv; a name chosen without an extension
 // gets ".txt" or ".csv". A sheet read from a text file of that kind is

@@ -24,10 +24,10 @@
 // Millions of instructions, Release build, g++ 12:
 //
 //   case                     3187d2b     now   now / 3187d2b
-//   Save as text (file)        1,862   1,464   0.79
-//   Save as text (computed)    3,602   3,662   1.02
-//   Save as text (table)       3,307   2,791   0.84
-//   Save as csv (table)        5,282   4,284   0.81
+//   Save as text (file)        1,862   1,467   0.79
+//   Save as text (computed)    3,602   3,690   1.02
+//   Save as text (table)       3,307   2,859   0.86
+//   Save as csv (table)        5,282   4,378   0.83
 //   ASTORB -> own format         953     994   1.04
 //   ASTORB -> HomePlanet         921     942   1.02
 //   MPCORB -> own format       1,039   1,065   1.03
@@ -37,7 +37,11 @@
 // where the mark stands, a date it wrote year first or a text it marked is
 // not read again, nor a text with a character no number or date has (the
 // degree sign of an angle, a letter), which the writer itself judges
-// without asking any desktop's typed-entry reader.
+// without asking any desktop's typed-entry reader. Whether a cell's number
+// format comes back from its field is judged where the book has formats,
+// once per style for a number written with its digits alone, else once per
+// style and form of the field (its digits aside): some 1 to 2.5 % of the
+// table's counts.
 // The text write judges an unchanged number written as its shortest text
 // from where its mark stands, and keeps it as its contents give it, never
 // writing it twice; a conversion copies a column text that is the very

@@ -48,8 +48,9 @@ TSaveOverOutcome Ended(TSaveOverResult result, TWriteError error = {}) {
 
 // The write itself, the busy cursor shown: the text or the workbook over
 // the file, proven where the request asks it. `textsCut`: the long texts
-// go into the file cut, as the user agreed, and the proof takes them so.
-TSaveOverOutcome Write(TWorkbook& book, const TSaveOverRequest& request, bool textsCut) {
+// go into the file cut, as the user agreed, and the proof takes them so;
+// the workbook alone then holds them whole.
+TSaveOverOutcome Write(TWorkbook& book, const TSaveOverRequest& request, int textsCut) {
   const bool prove = request.OwnFile && !request.UnchangedSinceWritten;
   TWriteError error;
   bool written = false;
@@ -68,8 +69,8 @@ TSaveOverOutcome Write(TWorkbook& book, const TSaveOverRequest& request, bool te
     TReadBack found;
     {
       BusyCursorScope busy;
-      written =
-          prove ? WriteXlsxProven(book, request.Path, error, found, textsCut) : WriteXlsx(book, request.Path, error);
+      written = prove ? WriteXlsxProven(book, request.Path, error, found, textsCut > 0)
+                      : WriteXlsx(book, request.Path, error);
     }
     if (found.Any()) return NotGivenBack(ReadBackClause(found, false), ReadBackClause(found, true));
   }
@@ -78,8 +79,11 @@ TSaveOverOutcome Write(TWorkbook& book, const TSaveOverRequest& request, bool te
   outcome.Result = TSaveOverResult::Written;
   outcome.Written = SeeFile(request.Path);
   if (request.Form == TSaveForm::Text) {
-    outcome.LeftOut = WorkbookOnly(book, book.Sheet());
+    outcome.LeftOut = WorkbookOnly(book, book.Sheet(), proof);
     outcome.TextCheck = std::move(proof);
+  } else {
+    outcome.LeftOut.LongTexts = textsCut;
+    outcome.LeftOut.Names = XlsxLeftOutNames(book);
   }
   return outcome;
 }
@@ -123,13 +127,13 @@ TSaveOverOutcome SaveOver(TWorkbook& book, const TSaveOverRequest& request) {
   }
   // Texts a cell of the file cannot hold go into the file cut where the
   // user says so; the workbook keeps them whole.
-  bool textsCut = false;
+  int textsCut = 0;
   if (request.Form != TSaveForm::Text) {
     const TLongTexts texts = XlsxLongTexts(book);
     if (texts.Count > 0 && !(request.MayCutLongTexts && request.MayCutLongTexts(texts))) {
       return Ended(TSaveOverResult::LongTextsKept);
     }
-    textsCut = texts.Count > 0;
+    textsCut = texts.Count;
   }
   return Write(book, request, textsCut);
 }

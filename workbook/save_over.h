@@ -68,11 +68,13 @@ struct TSaveOverOutcome {
   // NotGivenBack: why, as a clause in German and English.
   std::string WhyGerman, WhyEnglish;
   TWriteError Error;
-  // Written: the file as written, and for a text what only the workbook
-  // holds (the text's sheet's formulas and formats, the other sheets), and
-  // what the text's check found: what other programs should know of it
-  // (texts marked as texts, dates written year first) and, for a new file
-  // written all the same, what it would read back otherwise (Any).
+  // Written: the file as written, and what only the workbook holds (for a
+  // text the text's sheet's formulas and formats, the other sheets ...; for
+  // an .xlsx the texts written cut and the names left out,
+  // XlsxLeftOutNames), and what the text's check found: what
+  // other programs should know of it (texts marked as texts, dates written
+  // year first) and, for a new file written all the same, what it would
+  // read back otherwise (Any).
   TFileSeen Written;
   TWorkbookOnly LeftOut;
   TTextSaveCheck TextCheck;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/ascii_case.h"
 #include "workbook/number_format.h"
 #include "workbook/text_evidence.h"
 #include "workbook/text_numbers.h"
@@ -258,6 +259,36 @@ std::string TTextSheetWriter::TextField(const std::string& text, TWrittenField& 
   return dialect_.Quoting ? SeparatedField(text, dialect_.Separator) : text;
 }
 
+bool TTextSheetWriter::NumberFormatted(std::uint32_t style) const {
+  if (generalByStyle_.size() <= style) generalByStyle_.resize(book_.StyleCount(), 0);
+  signed char& general = generalByStyle_[style];
+  if (general == 0) general = book_.Style(style).NumberFormat.empty() ? 1 : 2;
+  return general == 2;
+}
+
+bool TTextSheetWriter::GivesFormatBack(const TCell& cell, std::string_view text) const {
+  const std::string& format = book_.Style(cell.Style).NumberFormat;
+  // The reader's format depends on the field's form, not on its digits.
+  std::string& key = formatKey_;
+  key.assign(reinterpret_cast<const char*>(&cell.Style), sizeof cell.Style);
+  for (const char ch : text) key += ch >= '1' && ch <= '9' ? '0' : ch;
+  if (const auto known = formatBack_.find(key); known != formatBack_.end()) return known->second;
+  // As the text readers enter a field: a number in no format but a
+  // percentage's, a date field in the session's short date, any other in
+  // the format its typed entry suggests.
+  const std::string value = dialect_.Quoting && text.starts_with('"') ? UnquotedField(text) : std::string(text);
+  std::string back;
+  if (const auto number = FieldNumber(value, locale_.Decimal)) {
+    if (number->Percent) back = NumberEntry(value, *number, locale_.Decimal).SuggestedFormat;
+  } else if (const auto date = DateFieldOf(value, book_.Locale().Date)) {
+    back = DateFieldFormat(*date, book_.Locale());
+  } else if (const TTypedEntry entry = ParseTypedEntry(value, locale_, TYearless::Text);
+             entry.Kind == TTypedEntry::TKind::Number) {
+    back = entry.SuggestedFormat;
+  }
+  return formatBack_.emplace(key, back == format).first->second;
+}
+
 TLineEnd TTextSheetWriter::End(int row) const {
   if (!keeps_) return TLineEnd::CrLf;
   const auto& lines = data_.TextLines;
@@ -274,8 +305,14 @@ TWrittenText TTextSheetWriter::Write() const {
   TWrittenText written;
   const int rows = Rows();
   written.Lines.reserve(static_cast<std::size_t>(rows));
+  // The cells' number formats are looked at where the book has formats, and
+  // once for a run of cells of one style.
+  const bool styled = book_.StyleCount() > 1;
+  std::uint32_t lastStyle = 0;
+  bool lastFormatted = false;
   for (int r = 1; r <= rows; ++r) {
     const int fields = Fields(r);
+    const std::vector<TCell>* cells = styled && r <= static_cast<int>(data_.Rows.size()) ? &data_.Rows[r - 1] : nullptr;
     written.Lines.push_back(TWrittenLine{written.Fields.size(), static_cast<std::uint32_t>(fields), End(r)});
     for (int c = 1; c <= fields; ++c) {
       if (c > 1) written.Text += dialect_.Separator;
@@ -284,6 +321,19 @@ TWrittenText TTextSheetWriter::Write() const {
       if (written.ZeroRow == 0 && cell.find('\0') != std::string::npos) {
         written.ZeroRow = r;
         written.ZeroCol = c;
+      }
+      // The number format of a cell in one: a text, and a number written
+      // with its digits alone, read back in none (an empty cell's is
+      // counted apart, WorkbookOnly; the program's default style has none).
+      const TCell* at = cells != nullptr && c <= static_cast<int>(cells->size()) ? &(*cells)[c - 1] : nullptr;
+      if (at != nullptr && at->Style != 0 && at->Kind != TCellKind::Empty) {
+        if (at->Style != lastStyle) {
+          lastStyle = at->Style;
+          lastFormatted = NumberFormatted(lastStyle);
+        }
+        if (lastFormatted && (field.PlainNumber || !NumericValue(*at) || !GivesFormatBack(*at, cell))) {
+          ++written.NumberFormats;
+        }
       }
       field.Offset = written.Text.size();
       field.Length = static_cast<std::uint32_t>(cell.size());
@@ -382,6 +432,7 @@ void CountDateChanges(const TWorkbook& book, const TTextDialect& dialect, const 
 TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, const TTextSheetWriter& writer,
                             const TWrittenText& written, bool overFile) {
   TTextSaveCheck check;
+  check.NumberFormats = written.NumberFormats;
   const TTextSource& source = book.TextSource();
   const TSheetData& data = book.CurrentSheetData();
   const std::vector<TTextLine>& lines = data.TextLines;
@@ -667,7 +718,7 @@ bool PageSetUp(const TWorkbook& book, int sheet, const TSheetData& data) {
 
 }  // namespace
 
-TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet) {
+TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet, const TTextSaveCheck& written) {
   TWorkbookOnly only;
   for (int s = 1; s <= book.NumSheets(); ++s) {
     if (s != sheet && book.SheetData(s).LastRow() > 0) ++only.OtherSheets;
@@ -676,6 +727,7 @@ TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet) {
   const TTextSource& source = book.TextSource();
   // The format a cell of the file has by default: its own differences count.
   const TCellStyle& plain = book.Style(book.FileDefaultStyle());
+  only.NumberFormats = written.NumberFormats;
   for (const std::vector<TCell>& row : data.Rows) {
     for (const TCell& cell : row) {
       // A tab text that holds the formula's text gives it back as typed.
@@ -685,12 +737,14 @@ TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet) {
         ++only.Formulas;
       }
       if (cell.Style == 0 || cell.Style == book.FileDefaultStyle()) continue;
-      // The number format shows in the text; the rest of the format does not.
+      // The number format shows in the text where the writer found so; the
+      // rest of the format does not.
       const TCellStyle& style = book.Style(cell.Style);
       if (style.Alignment != plain.Alignment || style.Font != plain.Font || style.Borders != plain.Borders ||
           style.Pattern != plain.Pattern) {
         ++only.FormattedCells;
       }
+      if (cell.Kind == TCellKind::Empty && !style.NumberFormat.empty()) ++only.NumberFormats;
     }
   }
   for (const auto& [col, width] : data.ColWidths) {
@@ -701,11 +755,28 @@ TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet) {
   }
   only.HiddenRows = static_cast<int>(data.HiddenRows.size());
   only.HiddenCols = static_cast<int>(data.HiddenCols.size());
+  only.FixedPanes = data.FixedRows > 0 || data.FixedCols > 0;
   only.Filter = data.AutoFilter.has_value() || !data.FilterColumns.empty();
   only.Protection = data.Protection.has_value();
   only.TabColor = data.TabColor.has_value();
   only.PageSetup = PageSetUp(book, sheet, data);
+  for (const TDefinedName& name : book.Names()) {
+    if (AsciiLower(name.Name) != "print_area") ++only.Names;
+  }
+  const TWorkbookFileProperties& properties = book.FileProperties();
+  for (const std::string* text :
+       {&properties.Title, &properties.Subject, &properties.Author, &properties.Manager, &properties.Company,
+        &properties.Category, &properties.Keywords, &properties.Comments, &properties.Status}) {
+    only.Properties = only.Properties || !text->empty();
+  }
+  only.Properties = only.Properties || !properties.Custom.empty();
   return only;
+}
+
+TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet, const TTextDialect& dialect) {
+  TTextSaveCheck written;
+  written.NumberFormats = TTextSheetWriter(book, sheet, dialect).Write().NumberFormats;
+  return WorkbookOnly(book, sheet, written);
 }
 
 std::string WorkbookOnlyList(const TWorkbookOnly& only, bool english) {
@@ -731,16 +802,28 @@ std::string WorkbookOnlyList(const TWorkbookOnly& only, bool english) {
                          : " (die Datei enthält " + std::string(only.Formulas == 1 ? "ihren Wert)" : "ihre Werte)")));
   }
   of(only.FormattedCells, "die Formate von ", "the formats of ", "Zelle", "Zellen", "cell", "cells");
+  of(only.NumberFormats, "die Zahlenformate von ", "the number formats of ", "Zelle", "Zellen", "cell", "cells");
   of(only.Widths, "die Breiten von ", "the widths of ", "Spalte", "Spalten", "column", "columns");
   of(only.Heights, "die Höhen von ", "the heights of ", "Zeile", "Zeilen", "row", "rows");
   some(only.HiddenRows, "ausgeblendete Zeile", "ausgeblendete Zeilen", "hidden row", "hidden rows");
   some(only.HiddenCols, "ausgeblendete Spalte", "ausgeblendete Spalten", "hidden column", "hidden columns");
+  one(only.FixedPanes, "die fixierten Bereiche", "the frozen panes");
   one(only.Filter, "den Filter", "the filter");
   one(only.Protection, "den Blattschutz", "the sheet's protection");
   one(only.TabColor, "die Farbe des Blattregisters", "the tab colour");
   one(only.PageSetup, "die Seiteneinrichtung", "the page set-up");
   some(only.OtherSheets, "weiteres Tabellenblatt mit Zellen", "weitere Tabellenblätter mit Zellen",
        "other sheet with cells", "other sheets with cells");
+  some(only.Names, "festgelegten Namen", "festgelegte Namen", "defined name", "defined names");
+  one(only.Properties, "die Dokumenteigenschaften", "the document properties");
+  if (only.LongTexts > 0) {
+    const bool single = only.LongTexts == 1;
+    parts.push_back(Counted(only.LongTexts, english, "Text über 32.767 Zeichen", "Texte über 32.767 Zeichen",
+                            "text over 32,767 characters", "texts over 32,767 characters") +
+                    (english
+                         ? std::string(" whole (an .xlsx file holds ") + (single ? "it" : "them") + " only cut)"
+                         : std::string(" ganz (eine .xlsx-Datei fasst ") + (single ? "ihn" : "sie") + " nur gekürzt)"));
+  }
   std::string list;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     if (k > 0) list += k + 1 == parts.size() ? (english ? " and " : " und ") : ", ";

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text_encoding.h"
@@ -76,6 +77,10 @@ struct TWrittenText {
   std::vector<TWrittenLine> Lines;  // row 1 first
   std::vector<TWrittenField> Fields;
   int ZeroRow = 0, ZeroCol = 0;  // the first cell whose text holds a zero character (0, 0 when none)
+  // The cells written whose number format the text does not give back: a
+  // reader takes their fields in another format or in none (a number
+  // written with its digits alone, a text).
+  int NumberFormats = 0;
 
   std::string_view Field(const TWrittenField& field) const {
     return std::string_view(Text).substr(field.Offset, field.Length);
@@ -125,6 +130,12 @@ class TTextSheetWriter {
   // The text of a number cell in the file's forms: its date in the
   // writer's date form, a number's grouping blanks as no-break spaces.
   std::string NumberField(std::string text, const TCell& cell, TWrittenField& field) const;
+  // Whether cells of the style have a number format.
+  bool NumberFormatted(std::uint32_t style) const;
+  // Whether the field `text` written of the number cell `cell` reads back
+  // in the cell's number format, as the text readers enter a field; judged
+  // once per style and form of the field (its digits aside).
+  bool GivesFormatBack(const TCell& cell, std::string_view text) const;
   // The date `serial` shown as `text`, in the writer's date form: the
   // file's (InDateForm, the rest of the text as it stands), or in a new
   // file year first, with the time of day to the second where `withTime`
@@ -143,8 +154,11 @@ class TTextSheetWriter {
   bool sourceDialect_;  // the workbook's texts are of this dialect
   bool keeps_;          // ... and this is the sheet they came from
   TFormatLocale locale_;
-  TDateForm dates_;                                // the file's date form
-  mutable std::vector<signed char> shownByStyle_;  // TFormatClass + 1 by style, 0 not yet known
+  TDateForm dates_;                                           // the file's date form
+  mutable std::vector<signed char> shownByStyle_;             // TFormatClass + 1 by style, 0 not yet known
+  mutable std::vector<signed char> generalByStyle_;           // 1 General, 2 another number format, 0 not yet known
+  mutable std::unordered_map<std::string, bool> formatBack_;  // GivesFormatBack by style and form of the field
+  mutable std::string formatKey_;                             // scratch key of its lookups
 };
 
 // What a text save in place (the tab-separated types, or comma-separated
@@ -204,6 +218,9 @@ struct TTextSaveCheck {
   std::string MarkedText;
   int DatesWritten = 0;
   std::string DateWritten;
+  // The cells written whose number format the text does not give back
+  // (TWrittenText::NumberFormats): what only the workbook holds.
+  int NumberFormats = 0;
 
   bool Any() const;
 };
@@ -243,34 +260,51 @@ std::string TextSaveReason(const TTextSaveCheck& check, bool english);
 // sheet's text form holds them in gives them back), its cells' formats
 // (font, alignment, borders, fill) where they differ from the file's own
 // default format (TWorkbook::FileDefaultStyle; a cell of the program's
-// default counts never), the widths of columns and heights of rows set
-// apart from the sheet's default, hidden rows and columns, the filter, the
+// default counts never), the number formats of its cells that the text
+// written does not give back (the writer's count, and every empty cell's),
+// the widths of columns and heights of rows set apart from the sheet's
+// default, hidden rows and columns, the frozen panes, the filter, the
 // sheet's protection, its tab colour, its page set-up (margins,
 // orientation, scale, headers and footers, what is printed, print titles,
 // page breaks, the print area; not the paper size nor the header's and
-// footer's distances, which a file gives every sheet), and the other
-// sheets that hold cells.
+// footer's distances, which a file gives every sheet), the other sheets
+// that hold cells, the defined names (but the print areas) and the
+// document's properties as a file names them (title, subject, author,
+// manager, company, category, keywords, comments, status, custom ones).
+// Of a workbook that an .xlsx file holds, the texts the file holds cut
+// (LongTexts) and the names it leaves out (Names, XlsxLeftOutNames).
 struct TWorkbookOnly {
   int Formulas = 0;
   int FormattedCells = 0;
+  int NumberFormats = 0;
   int Widths = 0;
   int Heights = 0;
   int HiddenRows = 0;
   int HiddenCols = 0;
+  bool FixedPanes = false;
   bool Filter = false;
   bool Protection = false;
   bool TabColor = false;
   bool PageSetup = false;
   int OtherSheets = 0;
+  int Names = 0;
+  bool Properties = false;
+  int LongTexts = 0;
   bool Any() const {
-    return Formulas > 0 || FormattedCells > 0 || Widths > 0 || Heights > 0 || HiddenRows > 0 || HiddenCols > 0 ||
-           Filter || Protection || TabColor || PageSetup || OtherSheets > 0;
+    return Formulas > 0 || FormattedCells > 0 || NumberFormats > 0 || Widths > 0 || Heights > 0 || HiddenRows > 0 ||
+           HiddenCols > 0 || FixedPanes || Filter || Protection || TabColor || PageSetup || OtherSheets > 0 ||
+           Names > 0 || Properties || LongTexts > 0;
   }
 };
-TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet);
+// With `written`, the check of the text written of the sheet (its
+// NumberFormats).
+TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet, const TTextSaveCheck& written);
+// The same with the sheet's text as `dialect` writes it.
+TWorkbookOnly WorkbookOnly(const TWorkbook& book, int sheet, const TTextDialect& dialect);
 // The list of them in German or English ("3 Formeln (die Datei enthält
 // ihre Werte), die Formate von 2 Zellen, die Breiten von 4 Spalten und 1
-// weiteres Tabellenblatt mit Zellen"); empty when there is nothing.
+// weiteres Tabellenblatt mit Zellen", "1 text over 32,767 characters whole
+// (an .xlsx file holds it only cut)"); empty when there is nothing.
 std::string WorkbookOnlyList(const TWorkbookOnly& only, bool english);
 
 }  // namespace kvx::workbook

@@ -10,8 +10,10 @@
 #include <ctime>
 #include <unordered_map>
 
+#include "platform/ascii_case.h"
 #include "platform/file_reading.h"
 #include "platform/number_text.h"
+#include "platform/text_encoding.h"
 #include "workbook/cell_reference.h"
 #include "workbook/formula_engine.h"
 #include "workbook/xlsx_properties.h"
@@ -463,6 +465,39 @@ TLongTexts XlsxLongTexts(const TWorkbook& book) {
     }
   }
   return found;
+}
+
+namespace {
+
+bool NameOfPrintArea(const TDefinedName& name) { return AsciiLower(name.Name) == "print_area"; }
+
+}  // namespace
+
+std::string XlsxDefinedName(const TWorkbook& book, const TDefinedName& name) {
+  constexpr std::size_t kLongest = 128;
+  std::string defined;
+  if (name.Local()) {
+    for (int s = 1; s <= book.NumSheets(); ++s) {
+      if (book.SheetData(s).Id != name.ScopeId) continue;
+      const std::string& sheet = book.SheetData(s).Name;
+      if (sheet.empty() || sheet.find('!') != std::string::npos || sheet.front() == '\'' || sheet.back() == '\'') {
+        return {};
+      }
+      defined = sheet + "!";
+    }
+    if (defined.empty()) return {};
+  }
+  defined += name.Name;
+  if (Utf8Length(defined) > kLongest || Utf8Length(book.NameReference(name)) + 1 > kLongest) return {};
+  return defined;
+}
+
+int XlsxLeftOutNames(const TWorkbook& book) {
+  int left = 0;
+  for (const TDefinedName& name : book.Names()) {
+    if (!NameOfPrintArea(name) && XlsxDefinedName(book, name).empty()) ++left;
+  }
+  return left;
 }
 
 bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, const std::string& from,

@@ -56,6 +56,18 @@ struct TLongTexts {
 // They are written cut (XlsxFileText); the workbook keeps them whole.
 TLongTexts XlsxLongTexts(const TWorkbook& book);
 
+// The text by which the writing library is given a defined name: a
+// sheet's own name as "Sheet!Name", the sheet's name as it stands; empty
+// for a name the library cannot take: one of a sheet whose name holds '!'
+// or begins or ends with an apostrophe (the library splits at the first
+// '!' and strips the apostrophes), or a name or reference over 128
+// characters. Such names are left out of the file; the workbook keeps
+// them.
+std::string XlsxDefinedName(const TWorkbook& book, const TDefinedName& name);
+// How many names (but the print areas, a sheet's setting) the file leaves
+// out so.
+int XlsxLeftOutNames(const TWorkbook& book);
+
 // Copies the library's package `from` to `to`, putting in the cells of
 // `book`. `xfOfStyle[i]` is the library's cell format index of the model's
 // style i (-1 for a style no cell uses). A formula the reading side would

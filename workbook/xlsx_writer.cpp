@@ -398,18 +398,13 @@ bool WriteLibraryPackage(const TWorkbook& book, const std::string& temporary, st
     if (s == 1) firstSheet = ws;
     if (!WriteSheet(ws, book, s, formatOf, xfOfStyle, anyText, error)) return false;
   }
-  // The names, a sheet's own as "Sheet!Name" with the sheet's name as it
-  // stands (the library takes the sheet's name up to the first '!' and
-  // names the sheet by its place); a sheet's print area is its setting.
+  // The names, a sheet's own as its own (XlsxDefinedName; one the library
+  // cannot take is left out, and counted by the save); a sheet's print area
+  // is its setting.
   for (const TDefinedName& name : book.Names()) {
-    std::string defined;
-    if (name.Local()) {
-      if (AsciiLower(name.Name) == "print_area") continue;
-      for (int s = 1; s <= book.NumSheets(); ++s) {
-        if (book.SheetData(s).Id == name.ScopeId) defined = book.SheetData(s).Name + "!";
-      }
-    }
-    defined += name.Name;
+    if (name.Local() && AsciiLower(name.Name) == "print_area") continue;
+    const std::string defined = XlsxDefinedName(book, name);
+    if (defined.empty()) continue;
     std::string reference(1, '=');
     reference += book.NameReference(name);
     if (!Check(workbook_define_name(out.Book, defined.c_str(), reference.c_str()), "name", error)) return false;

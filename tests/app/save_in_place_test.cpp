@@ -250,10 +250,10 @@ TEST_F(SaveInPlace, CtrlSLeavesEveryByteTheUserDidNotChangeOrGoesToSaveAs) {
   // A text longer than a cell of an .xlsx file holds: before anything is
   // written the cell is named and the question asked, No the default. Ctrl+S
   // goes to "Save as", whose No writes nothing; Yes writes the text cut into
-  // the file, the workbook keeping it whole, and a Ctrl+S in place asks the
-  // same. A save that cannot happen (the file read-only, or changed by
-  // another program and kept) says so before the question and leaves every
-  // text whole.
+  // the file, the workbook keeping it whole and the document unsaved, and a
+  // Ctrl+S in place asks the same. A save that cannot happen (the file
+  // read-only, or changed by another program and kept) says so before the
+  // question and leaves every text whole.
   {
     namespace fs = std::filesystem;
     const std::string bytes = test::TempFolder::Read(BadInput("xlsx_text_over_32767_cut_by_save_as.xlsx"));
@@ -287,8 +287,17 @@ TEST_F(SaveInPlace, CtrlSLeavesEveryByteTheUserDidNotChangeOrGoesToSaveAs) {
               "the workbook with the text cut to 32,767 characters? It is cut in the file only and stays whole in "
               "the workbook.\n\nWith \"No\" nothing is written.");
     EXPECT_EQ(form.Workbook().Text(1, 1).size(), 40000u);
-    EXPECT_EQ(form.State().Document.DocumentSaved, 1);
     ASSERT_FALSE(test::TempFolder::Read(cut).empty());
+    // The file holds the text cut: the document stays unsaved, and the
+    // question before it is left names the text (Cancel keeps it).
+    EXPECT_EQ(form.State().Document.DocumentSaved, 0);
+    messages_.QueueReply(MessageResult::Cancel);
+    form.Commands().Action("Neu1")->trigger();
+    EXPECT_EQ(messages_.messages.back().text,
+              "Do you want to save changes in " + cut +
+                  "?\n\nOnly the workbook holds 1 text over 32,767 characters whole (an .xlsx file holds it only "
+                  "cut).");
+    EXPECT_EQ(form.Workbook().Text(1, 1).size(), 40000u);
     // Typed again into the file just written, two texts: the question
     // counts them; Yes writes in place, all three cut in the file.
     ASSERT_TRUE(form.Workbook().CommitEntry(3, 2, std::string(40000, 'y')));
@@ -302,7 +311,7 @@ TEST_F(SaveInPlace, CtrlSLeavesEveryByteTheUserDidNotChangeOrGoesToSaveAs) {
         "3 cells hold texts over 32,767 characters (the first: Blatt1!A1), more than a cell"));
     EXPECT_EQ(files_.requests.size(), asked) << "written in place";
     EXPECT_EQ(form.Workbook().Text(2, 2), std::string(33000, 'z'));
-    EXPECT_EQ(form.State().Document.DocumentSaved, 1);
+    EXPECT_EQ(form.State().Document.DocumentSaved, 0);
     workbook::TWorkbook back;
     int type = 0;
     std::string error;

@@ -267,10 +267,12 @@ TEST(WorkbookDocument, CsvBringsNumbersBackRefusesBinaryAndCountsDroppedFields) 
 }
 
 // A table's sheet (its dates as the text "dd.mm.yyyy", a code that reads
-// as a number, a column width set) saved as .csv and as text: both are
-// written, the dates year first without an apostrophe, the code in quotes
-// or after an apostrophe; the note names the date form, the marked text and
-// the width only the workbook holds, and the document stays unsaved. Saved
+// as a number, a number shown with three digits, a column width set, a
+// frozen first row) saved as .csv and as text: both are written, the dates
+// year first without an apostrophe, the code in quotes or after an
+// apostrophe, the number without its format in the .csv; the note names the date form,
+// the marked text and the number format, width and panes only the workbook
+// holds, and the document stays unsaved, the question naming them. Saved
 // again in place after a change, the dates the text shows count as kept. A
 // workbook another program wrote names no formats its cells have only by
 // the file's default font.
@@ -284,12 +286,15 @@ TEST(WorkbookDocument, ExportsAreWrittenAndTheNoteSaysWhatOthersRead) {
   f.book.SetText(2, 1, "01.01.1895");
   f.book.SetText(2, 2, "01067");
   f.book.SetText(3, 1, "13.12.2026");
+  f.book.SetNumber(2, 3, 5.0);
+  f.book.SetCellNumberFormat(2, 3, "000");
   f.book.SetColWidth(1, 1, 20.0, false);
+  f.book.SetFixedRows(1);
   f.state.Document.DocumentSaved = 0;
   const std::string csv = folder.File("tabelle.csv"), text = folder.File("tabelle.txt");
   f.dialog.QueueAnswer(csv);
   ASSERT_TRUE(SaveSheetAsCsv(f.doc));
-  EXPECT_EQ(test::TempFolder::Read(csv), "Datum;Code\r\n1895-01-01;\"01067\"\r\n2026-12-13\r\n");
+  EXPECT_EQ(test::TempFolder::Read(csv), "Datum;Code\r\n1895-01-01;\"01067\";5\r\n2026-12-13\r\n");
   const RecordedMessage note = f.sink.messages.back();
   EXPECT_EQ(note.caption, "Datei nicht vollständig gespeichert");
   EXPECT_NE(note.text.find("\n\nDie Daten stehen in der Datei mit dem Jahr zuerst (1895-01-01)"), std::string::npos)
@@ -298,13 +303,18 @@ TEST(WorkbookDocument, ExportsAreWrittenAndTheNoteSaysWhatOthersRead) {
                            "Anführungszeichen"),
             std::string::npos)
       << note.text;
-  EXPECT_NE(note.text.find("\n\nNur die Arbeitsmappe enthält die Breiten von 1 Spalte."), std::string::npos)
-      << note.text;
+  constexpr const char* kOnlyTheWorkbook =
+      "Nur die Arbeitsmappe enthält die Zahlenformate von 1 Zelle, die Breiten von 1 Spalte und die fixierten "
+      "Bereiche";
+  EXPECT_NE(note.text.find("\n\n" + std::string(kOnlyTheWorkbook) + "."), std::string::npos) << note.text;
   EXPECT_EQ(f.state.Document.DocumentSaved, 0);
   f.sink.QueueReply(MessageResult::Cancel);
   EXPECT_FALSE(AskSaveChanges(f.doc));
-  EXPECT_NE(f.sink.messages.back().text.find("die Breiten von 1 Spalte"), std::string::npos);
+  EXPECT_NE(f.sink.messages.back().text.find(kOnlyTheWorkbook), std::string::npos) << f.sink.messages.back().text;
 
+  // Without the number, whose text as shown would not give it back to the
+  // text's own save below.
+  f.book.ClearRange(2, 3, 2, 3, 1);
   f.dialog.QueueAnswer(text);
   ASSERT_TRUE(SaveSheetAsText(f.doc));
   EXPECT_EQ(test::TempFolder::Read(text), "Datum\tCode\r\n1895-01-01\t'01067\r\n2026-12-13\r\n");
