@@ -113,12 +113,15 @@ endfunction()
 #   thousands, dates with '/'), <name>.UnderSwissLocale (LANG=de_CH.UTF-8:
 #   decimal point, dates with points, an apostrophe grouping thousands) and
 #   <name>.UnderAmericanLocale (LANG=en_US.UTF-8: month first, dates with
-#   '/', decimal point, commas grouping thousands). GoogleTest's sharding
-#   deals the tests out in turn (test i to the desktop i mod 4), so each of
-#   them runs under the Turkish desktop and one of the four; a new test
-#   joins one of them by itself. Each takes the desktop's separators as the
-#   program takes them (KVX_TEST_DESKTOP_SEPARATORS). The locales are made
-#   by localedef into the build folder (kvx_test_locales).
+#   '/', decimal point, commas grouping thousands). A test's desktop follows
+#   from its full name alone (a stable hash of "Suite.Test" modulo 4, which
+#   the test mains apply when KVX_TEST_DESKTOP_SHARE=k/4 is set:
+#   tests/support/desktop_share.h), so each test runs under the Turkish
+#   desktop and one of the four, and keeps that one when tests are added
+#   before it; a new test joins one of them by itself. Each takes the
+#   desktop's separators as the program takes them
+#   (KVX_TEST_DESKTOP_SEPARATORS). The locales are made by localedef into
+#   the build folder (kvx_test_locales).
 function(kvx_locale_runs name target filter)
   set(arguments)
   if(filter)
@@ -126,7 +129,7 @@ function(kvx_locale_runs name target filter)
   endif()
   set(common LOCPATH=set:${KVX_TEST_LOCALE_DIR} KVX_TEST_DESKTOP_SEPARATORS=set:1 LANGUAGE=unset:
              LC_NUMERIC=unset: LC_TIME=unset: LC_CTYPE=unset: LC_COLLATE=unset: LC_MESSAGES=unset:
-             GTEST_TOTAL_SHARDS=unset: GTEST_SHARD_INDEX=unset:)
+             GTEST_TOTAL_SHARDS=unset: GTEST_SHARD_INDEX=unset: KVX_TEST_DESKTOP_SHARE=unset:)
   add_test(NAME ${name}.AllTestsShuffledUnderTurkishLocale COMMAND ${target} --gtest_shuffle)
   set_tests_properties(${name}.AllTestsShuffledUnderTurkishLocale PROPERTIES COST 100000 TIMEOUT 3600
     ENVIRONMENT_MODIFICATION "${common};LC_ALL=unset:;LANG=set:tr_TR.UTF-8")
@@ -139,7 +142,7 @@ function(kvx_locale_runs name target filter)
     add_test(NAME ${name}.Under${desktop}Locale COMMAND ${target} ${arguments})
     set_tests_properties(${name}.Under${desktop}Locale PROPERTIES COST 90000 TIMEOUT 3600
       ENVIRONMENT_MODIFICATION
-      "${common};LC_ALL=unset:;LANG=unset:;${setting};GTEST_TOTAL_SHARDS=set:${shards};GTEST_SHARD_INDEX=set:${shard}")
+      "${common};LC_ALL=unset:;LANG=unset:;${setting};KVX_TEST_DESKTOP_SHARE=set:${shard}/${shards}")
     math(EXPR shard "${shard} + 1")
   endforeach()
 endfunction()

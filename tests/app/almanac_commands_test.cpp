@@ -27,6 +27,7 @@
 #include "support/qt/main_form_test.h"
 #include "support/qt/save_png.h"
 #include "support/recording_message_sink.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace kvx {
@@ -65,7 +66,7 @@ TEST(AlmanacDialog, ButtonsAndLanguages) {
 
 TEST(AlmanacCommands, AlmanacAndTodayFromTheMenu) {
   test::TempFolder home;
-  setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
+  test::ScopedEnvironment environment("XDG_CONFIG_HOME", (home.Path() / "config").string());
   InitCoreTablesAtStartup(IntlSeparators);
   LanguageEnglish = 0;
   MemorySettingsStore store;

@@ -19,6 +19,7 @@
 #include "platform/globals.h"
 #include "platform/settings_store.h"
 #include "support/recording_message_sink.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace kvx::test {
@@ -39,8 +40,8 @@ struct LanguageGuard {
 class ConfigWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_DATA_HOME", (home_.Path() / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home_.Path() / "config").c_str(), 1);
+    environment_.Set("XDG_DATA_HOME", (home_.Path() / "data").string());
+    environment_.Set("XDG_CONFIG_HOME", (home_.Path() / "config").string());
     InitAstroNameTables();
     LanguageEnglish = 1;
     store_.WriteBool("Settings", "FirstRun", false);
@@ -51,6 +52,7 @@ class ConfigWindow : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  test::ScopedEnvironment environment_;
   test::TempFolder home_;
   MemorySettingsStore store_;
   // Shows the window as at a start: the settings loaded, the start done.

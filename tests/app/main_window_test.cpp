@@ -35,6 +35,7 @@
 #include "support/qt_application.h"
 #include "support/recording_desktop_opener.h"
 #include "support/recording_message_sink.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 #include "theories/tle.h"
 
@@ -47,8 +48,8 @@ namespace fs = std::filesystem;
 class MainWindowStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_DATA_HOME", (home_.Path() / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home_.Path() / "config").c_str(), 1);
+    environment_.Set("XDG_DATA_HOME", (home_.Path() / "data").string());
+    environment_.Set("XDG_CONFIG_HOME", (home_.Path() / "config").string());
     InitAstroNameTables();
     LanguageEnglish = 1;
     // Not the first start: no language question (its own test asks it).
@@ -63,6 +64,7 @@ class MainWindowStart : public ::testing::Test {
     while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
 
+  test::ScopedEnvironment environment_;
   test::TempFolder home_;
   MemorySettingsStore store_;
   RecordingMessageSink messages_;

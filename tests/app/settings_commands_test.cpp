@@ -39,6 +39,7 @@
 #include "support/recording_file_dialog.h"
 #include "support/recording_folder_chooser.h"
 #include "support/recording_message_sink.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace kvx {
@@ -373,29 +374,29 @@ TEST_F(SettingsCommands, ViewSwitchClockBarManualAndExternalProgram) {
   form.SetLanguage(0);
 
   // The first run looks for a spreadsheet program in PATH, once.
-  const std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
-  const fs::path bin = home_.Path() / "bin";
-  fs::create_directories(bin);
-  fs::copy_file(script, bin / "localc");
-  setenv("PATH", bin.c_str(), 1);
-  form.StoredSettings().ExternalApplication.clear();
-  SearchForExternalProgram(form);
-  EXPECT_EQ(form.StoredSettings().ExternalApplication, (bin / "localc").string());
-  EXPECT_FALSE(store_.BoolOr("Settings", "FindExcel", true));
-  store_.WriteBool("Settings", "FindExcel", true);
-  setenv("PATH", (home_.Path() / "nothing").c_str(), 1);
-  SearchForExternalProgram(form);  // a program is set: no search
-  EXPECT_EQ(form.StoredSettings().ExternalApplication, (bin / "localc").string());
-  form.StoredSettings().ExternalApplication.clear();
-  std::size_t asked = messages_.messages.size();
-  messages_.QueueReply(MessageResult::No);
-  SearchForExternalProgram(form);
-  ASSERT_EQ(messages_.messages.size(), asked + 1) << "nothing found: asked whether to choose one";
-  EXPECT_NE(messages_.messages.back().text.find("Tabellenkalkulation"), std::string::npos);
-  SearchForExternalProgram(form);
-  EXPECT_EQ(messages_.messages.size(), asked + 1) << "only once";
-  EXPECT_FALSE(c.Action("ExternesProgramm1")->isVisible());
-  setenv("PATH", path.c_str(), 1);
+  {
+    const fs::path bin = home_.Path() / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(script, bin / "localc");
+    test::ScopedEnvironment path("PATH", bin.string());
+    form.StoredSettings().ExternalApplication.clear();
+    SearchForExternalProgram(form);
+    EXPECT_EQ(form.StoredSettings().ExternalApplication, (bin / "localc").string());
+    EXPECT_FALSE(store_.BoolOr("Settings", "FindExcel", true));
+    store_.WriteBool("Settings", "FindExcel", true);
+    path.Set("PATH", (home_.Path() / "nothing").string());
+    SearchForExternalProgram(form);  // a program is set: no search
+    EXPECT_EQ(form.StoredSettings().ExternalApplication, (bin / "localc").string());
+    form.StoredSettings().ExternalApplication.clear();
+    std::size_t asked = messages_.messages.size();
+    messages_.QueueReply(MessageResult::No);
+    SearchForExternalProgram(form);
+    ASSERT_EQ(messages_.messages.size(), asked + 1) << "nothing found: asked whether to choose one";
+    EXPECT_NE(messages_.messages.back().text.find("Tabellenkalkulation"), std::string::npos);
+    SearchForExternalProgram(form);
+    EXPECT_EQ(messages_.messages.size(), asked + 1) << "only once";
+    EXPECT_FALSE(c.Action("ExternesProgramm1")->isVisible());
+  }
 
   // A program that cannot start says so.
   form.StoredSettings().ExternalApplication = (home_.Path() / "missing").string();

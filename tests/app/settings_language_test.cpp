@@ -51,6 +51,7 @@
 #include "support/qt/shown_texts.h"
 #include "support/qt_application.h"
 #include "support/recording_message_sink.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 #include "theories/ui/vsop_accuracy_dialog.h"
 #include "theories/vsop_wrappers.h"
@@ -63,8 +64,8 @@ namespace fs = std::filesystem;
 class SettingsAndLanguage : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_DATA_HOME", (home_.Path() / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home_.Path() / "config").c_str(), 1);
+    environment_.Set("XDG_DATA_HOME", (home_.Path() / "data").string());
+    environment_.Set("XDG_CONFIG_HOME", (home_.Path() / "config").string());
     InitAstroNameTables();
     LanguageEnglish = 1;
   }
@@ -74,6 +75,7 @@ class SettingsAndLanguage : public ::testing::Test {
   }
   std::string DataFolder() const { return (home_.Path() / "data" / "kandrevoltinex").string(); }
 
+  test::ScopedEnvironment environment_;
   test::TempFolder home_;
   RecordingMessageSink messages_;
 };

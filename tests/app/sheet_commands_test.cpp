@@ -29,6 +29,7 @@
 #include "support/qt/save_png.h"
 #include "support/qt_application.h"
 #include "support/recording_message_sink.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace kvx {
@@ -181,13 +182,14 @@ TEST(SheetEditing, DecimalsPageBreaksFreezePanesAndTheBoxLimits) {
 class SheetWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_DATA_HOME", (home_.Path() / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home_.Path() / "config").c_str(), 1);
+    environment_.Set("XDG_DATA_HOME", (home_.Path() / "data").string());
+    environment_.Set("XDG_CONFIG_HOME", (home_.Path() / "config").string());
     InitAstroNameTables();
     store_.WriteBool("Settings", "FirstRun", false);
     store_.WriteString("Settings", "Language", "1");
   }
 
+  test::ScopedEnvironment environment_;
   LanguageGuard language_;
   test::TempFolder home_;
   MemorySettingsStore store_;

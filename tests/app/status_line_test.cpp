@@ -12,6 +12,7 @@
 #include "app/main_form_state.h"
 #include "core/name_tables.h"
 #include "platform/globals.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace kvx {
@@ -181,8 +182,9 @@ TEST(CatalogueLevel, StartRulesAndAFailedLoad) {
 
 TEST(DataFolder, NeverTheWorkingDirectoryAndShippedFilesNeverOverwrite) {
   test::TempFolder home;
-  setenv("XDG_DATA_HOME", "relative/path", 1);
-  setenv("HOME", home.Path().c_str(), 1);
+  test::ScopedEnvironment environment;
+  environment.Set("XDG_DATA_HOME", "relative/path");
+  environment.Set("HOME", home.Path().string());
   EXPECT_EQ(DefaultDataFolder(), (home.Path() / ".local/share/kandrevoltinex").string());
   EXPECT_EQ(ResolveDataFolder(std::string("data")), DefaultDataFolder()) << "a relative folder is not taken";
   EXPECT_EQ(ResolveDataFolder(std::string("/srv/kvx/")), "/srv/kvx");

@@ -1,22 +1,35 @@
 // Linked into every test program (nothing references it): a listener that
 // notes the process-wide state when a test suite or a test starts and puts
-// it back when it ends, after the fixture is gone. A test may change that
-// state freely (the language, a seam, an environment variable) without
-// reaching the tests after it, in whatever order they run: ./test.sh runs
-// each program once more in one process with its tests shuffled.
+// it back when it ends, after the fixture is gone. A test may change the
+// program's own state freely (the language, a seam, the working folder)
+// without reaching the tests after it, in whatever order they run:
+// ./test.sh runs each program once more in one process with its tests
+// shuffled.
 //
 // The state: the switches of platform/globals.h (language, cancel flag,
 // locale separators), the name and heading tables that follow the language
-// and the separators (core/name_tables.h), every platform seam, the
-// environment and the working folder.
+// and the separators (core/name_tables.h), every platform seam and the
+// working folder. The process settings that reach beyond the program (the
+// umask, the C library's locale, the environment) a test puts back itself,
+// since what was read from them before is not put back with them (the time
+// zone, a folder taken from XDG_CONFIG_HOME, a library's cached locale): the
+// guard fails the test (or the suite, for its SetUpTestSuite) that leaves
+// one changed, naming what, and then puts it back.
+
+#include "support/global_state_guard.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -57,6 +70,84 @@ std::map<std::string, std::string> Environment() {
   return variables;
 }
 
+// The process's umask, read by setting it and at once back (the guard runs
+// between tests, when the tests' own code creates no file).
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+std::string OctalText(mode_t mask) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mask & 07777));
+  return text;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// What a test must put back itself.
+struct TProcessSettings {
+  mode_t Umask = 0;
+  std::string CLocale;  // setlocale(LC_ALL, nullptr): every category
+  std::map<std::string, std::string> Variables;
+
+  static TProcessSettings Now() {
+    TProcessSettings s;
+    s.Umask = CurrentUmask();
+    const char* locale = std::setlocale(LC_ALL, nullptr);
+    s.CLocale = locale != nullptr ? locale : "";
+    s.Variables = Environment();
+    return s;
+  }
+
+  // One line for each setting that differs in `now`.
+  std::vector<std::string> ChangesIn(const TProcessSettings& now) const {
+    std::vector<std::string> changes;
+    if (now.Umask != Umask) {
+      changes.push_back("the umask is " + OctalText(now.Umask) + ", " + OctalText(Umask) + " before");
+    }
+    if (now.CLocale != CLocale) {
+      changes.push_back("the C library's locale (setlocale) is " + Quoted(now.CLocale) + ", " + Quoted(CLocale) +
+                        " before");
+    }
+    const auto text = [](const std::map<std::string, std::string>& variables, const std::string& name) {
+      const auto found = variables.find(name);
+      return found == variables.end() ? std::string("unset") : Quoted(found->second);
+    };
+    std::set<std::string> names;
+    for (const auto& [name, value] : Variables) names.insert(name);
+    for (const auto& [name, value] : now.Variables) names.insert(name);
+    for (const std::string& name : names) {
+      const std::string was = text(Variables, name), is = text(now.Variables, name);
+      if (was != is) changes.push_back("the environment variable " + name + " is " + is + ", " + was + " before");
+    }
+    return changes;
+  }
+
+  void Restore() const {
+    ::umask(Umask);
+    const char* locale = std::setlocale(LC_ALL, nullptr);
+    if (locale == nullptr || CLocale != locale) std::setlocale(LC_ALL, CLocale.c_str());
+    const auto now = Environment();
+    bool zoneChanged = false;
+    for (const auto& [name, value] : now) {
+      if (Variables.count(name) == 0) {
+        unsetenv(name.c_str());
+        zoneChanged |= name == "TZ";
+      }
+    }
+    for (const auto& [name, value] : Variables) {
+      const auto found = now.find(name);
+      if (found == now.end() || found->second != value) {
+        setenv(name.c_str(), value.c_str(), 1);
+        zoneChanged |= name == "TZ";
+      }
+    }
+    if (zoneChanged) tzset();
+  }
+};
+
 struct TProcessState {
   std::uint8_t Language = 0;
   std::uint8_t Abort = 0;
@@ -71,7 +162,7 @@ struct TProcessState {
   MessageSink* Messages = nullptr;
   ProgressReporter* Progress = nullptr;
   SettingsStore* Settings = nullptr;
-  std::map<std::string, std::string> Variables;
+  TProcessSettings Process;
   std::filesystem::path Folder;
   // core/name_tables.h, the column headings among them.
   decltype(WeekdayNames) Weekdays;
@@ -106,7 +197,7 @@ struct TProcessState {
     s.Messages = Installed(&SetMessageSink);
     s.Progress = Installed(&SetProgressReporter);
     s.Settings = Installed(&SetSettingsStore);
-    s.Variables = Environment();
+    s.Process = TProcessSettings::Now();
     std::error_code error;
     s.Folder = std::filesystem::current_path(error);
     s.Weekdays = WeekdayNames;
@@ -143,22 +234,7 @@ struct TProcessState {
     SetMessageSink(Messages);
     SetProgressReporter(Progress);
     SetSettingsStore(Settings);
-    const auto now = Environment();
-    bool zoneChanged = false;
-    for (const auto& [name, value] : now) {
-      if (Variables.count(name) == 0) {
-        unsetenv(name.c_str());
-        zoneChanged |= name == "TZ";
-      }
-    }
-    for (const auto& [name, value] : Variables) {
-      const auto found = now.find(name);
-      if (found == now.end() || found->second != value) {
-        setenv(name.c_str(), value.c_str(), 1);
-        zoneChanged |= name == "TZ";
-      }
-    }
-    if (zoneChanged) tzset();
+    Process.Restore();
     std::error_code error;
     if (!Folder.empty()) std::filesystem::current_path(Folder, error);
     WeekdayNames = Weekdays;
@@ -184,13 +260,24 @@ struct TProcessState {
 class TGlobalStateGuard : public ::testing::EmptyTestEventListener {
  public:
   void OnTestSuiteStart(const ::testing::TestSuite&) override { saved_.push_back(TProcessState::Now()); }
-  void OnTestSuiteEnd(const ::testing::TestSuite&) override { Pop(); }
+  void OnTestSuiteEnd(const ::testing::TestSuite& suite) override {
+    Pop("The test suite " + std::string(suite.name()) + " (its SetUpTestSuite or TearDownTestSuite)");
+  }
   void OnTestStart(const ::testing::TestInfo&) override { saved_.push_back(TProcessState::Now()); }
-  void OnTestEnd(const ::testing::TestInfo&) override { Pop(); }
+  void OnTestEnd(const ::testing::TestInfo& test) override {
+    Pop("The test " + std::string(test.test_suite_name()) + "." + test.name());
+  }
 
  private:
-  void Pop() {
+  // Fails the running test (or suite) for each process setting it left
+  // changed, then puts the whole state back.
+  void Pop(const std::string& who) {
     if (saved_.empty()) return;
+    for (const std::string& change : saved_.back().Process.ChangesIn(TProcessSettings::Now())) {
+      ADD_FAILURE() << who << " left a process setting behind: " << change
+                    << ". Put it back where it is changed (test::ScopedEnvironment for a variable); "
+                       "the guard has put it back for the tests after it.";
+    }
     saved_.back().Restore();
     saved_.pop_back();
   }
@@ -204,4 +291,10 @@ class TGlobalStateGuard : public ::testing::EmptyTestEventListener {
 }();
 
 }  // namespace
+
+namespace test {
+
+std::unique_ptr<::testing::TestEventListener> MakeGlobalStateGuard() { return std::make_unique<TGlobalStateGuard>(); }
+
+}  // namespace test
 }  // namespace kvx

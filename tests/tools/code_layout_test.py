@@ -8,8 +8,9 @@ includes Qt or a window header (those live in a ui/ folder, in platform/qt/
 and in app/program/); the main window stands above its command modules
 (they reach it through the command host, so only the window's own sources
 and the program include the window's header); pi and the degree factors
-have one home; and no number conversion of the program code follows the C
-library's locale (strtod and its kin, the printf and scanf families with a
+have one home; no module of the platform's or the workbook's floor
+includes another's header in a loop; no number conversion of the program
+code follows the C library's locale (strtod and its kin, the printf and scanf families with a
 floating-point conversion), so that a number reads and writes alike on
 every desktop; a file is written only through the safe write, a file of
 the user's on its road that keeps every name of a hard-linked file, as
@@ -84,6 +85,76 @@ class FolderOrder(unittest.TestCase):
                 if plain and bracket == '"' and WINDOW_CODE.search(target):
                     faults.append(f"{where} (a window header in plain code)")
         self.assertEqual(faults, [])
+
+
+# The floors on which no two modules (a header and its source, named alike)
+# include each other's headers in a loop, directly or through others of the
+# same floor: such a pair can be neither read nor changed alone.
+LOOP_FREE_FLOORS = ("platform", "workbook")
+
+
+def include_loops(graph):
+    """The loops of `graph` (module -> the modules whose headers it
+    includes): each as the sorted list of the modules that reach one another
+    (Tarjan's strongly connected components), sorted."""
+    index, low, stack, on_stack, loops = {}, {}, [], set(), []
+    for start in sorted(graph):
+        if start in index:
+            continue
+        # Depth first without recursion: (module, the targets still to visit).
+        work = [(start, iter(sorted(graph[start])))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            module, targets = work[-1]
+            target = next((t for t in targets if t in graph), None)
+            if target is not None:
+                if target not in index:
+                    index[target] = low[target] = len(index)
+                    stack.append(target)
+                    on_stack.add(target)
+                    work.append((target, iter(sorted(graph[target]))))
+                elif target in on_stack:
+                    low[module] = min(low[module], index[target])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[module])
+            if low[module] == index[module]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == module:
+                        break
+                if len(component) > 1:
+                    loops.append(sorted(component))
+    return sorted(loops)
+
+
+def module_graph(folders):
+    graph = {}
+    for path in program_files(folders):
+        module = os.path.splitext(path)[0]
+        targets = graph.setdefault(module, set())
+        for _, bracket, target in includes(path):
+            if bracket == '"' and target.split("/", 1)[0] in folders:
+                targets.add(os.path.splitext(target)[0])
+        targets.discard(module)
+    return graph
+
+
+class NoIncludeLoops(unittest.TestCase):
+    def test_no_module_of_platform_or_workbook_includes_another_in_a_loop(self):
+        loops = [" <-> ".join(loop) for loop in include_loops(module_graph(LOOP_FREE_FLOORS))]
+        self.assertEqual(loops, [], "move what both need into a module of its own that neither includes back")
+
+    def test_the_check_finds_a_loop_through_any_number_of_modules(self):
+        graph = {"a": {"b"}, "b": {"c", "x"}, "c": {"a"}, "d": {"e"}, "e": {"d"}, "f": {"a", "e"}, "x": set()}
+        self.assertEqual(include_loops(graph), [["a", "b", "c"], ["d", "e"]])
+        self.assertEqual(include_loops({"a": {"b"}, "b": {"c"}, "c": set(), "d": {"b", "outside"}}), [])
 
 
 WINDOW_HEADER = "app/ui/main_window.h"

@@ -51,6 +51,9 @@ DESKTOP_LOCALE_PLACES = {
                                          "they are not the cells', gives the windows' boxes a locale it names",
     "platform/qt/decimal_box.cpp": "a box reads what is typed by its own locale (the one the start gives the "
                                    "boxes); it only puts that locale's decimal mark for the one typed",
+    "tests/support/global_state_guard.cpp": "notes the C library's locale before each test and puts it back "
+                                            "after it, failing a test that changed it",
+    "tests/platform/test_support_test.cpp": "changes the C library's locale to show that the guard finds it",
 }
 
 # The places that may fold case by other rules than ASCII: none; texts of

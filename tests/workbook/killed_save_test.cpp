@@ -249,9 +249,9 @@ class KilledSave {
   TWorkbook oldBook_, newBook_;
 };
 
-// A save of the document killed at 100 random instants of the four roads,
-// the one half at a random time after it started, the other at a random
-// write (cut at a random byte), sync or rename of its own; the next open
+// A save of the document killed at 100 instants of the four roads, the one
+// half at a random time after it started, the other at each write (cut at
+// a random byte), sync or rename of its own in turn; the next open
 // through either name of the file (the second in another folder): the
 // file old or new whole, or the question, answered Yes and No in turn,
 // which gives the old contents back or keeps them whole beside the file;
@@ -272,6 +272,13 @@ TEST(KilledSaves, TheFileIsOldNewOrOfferedBackNeverTorn) {
     fs::remove_all(folder);
   }
   std::mt19937_64 random(testing::UnitTest::GetInstance()->random_seed());
+  // The kills at a step take the steps of a road in turn from a random
+  // first one, so that the few steps of a rewrite in place are each met
+  // whatever the seed (drawn at random, a seed in seven missed them all).
+  std::vector<int> nextStep(4);
+  for (std::size_t kind = 0; kind < 4; ++kind) {
+    nextStep[kind] = std::uniform_int_distribution<int>(0, steps[kind] - 1)(random);
+  }
   int found[4][128] = {};
   int turns = 0;
   TurnTakingSink sink(turns);
@@ -282,7 +289,7 @@ TEST(KilledSaves, TheFileIsOldNewOrOfferedBackNeverTorn) {
     if (trial / 4 % 2 == 0) {
       kill.Delay = Clock::duration(std::uniform_int_distribution<Clock::rep>(1, took[kind].count())(random));
     } else {
-      kill.Step = std::uniform_int_distribution<int>(1, steps[kind])(random);
+      kill.Step = 1 + nextStep[kind]++ % steps[kind];
       kill.Seed = static_cast<std::uint32_t>(random());
     }
     const std::string folder = saves.Scratch().File("trial" + WholeNumberText(trial));

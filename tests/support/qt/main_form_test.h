@@ -18,6 +18,7 @@
 #include "platform/settings_store.h"
 #include "support/qt/answer_modal.h"
 #include "support/recording_message_sink.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace kvx::test {
@@ -45,8 +46,8 @@ inline void SetBerlinDate(TObserverRecord& r, int day, int month, int year) {
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("XDG_DATA_HOME", (home_.Path() / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home_.Path() / "config").c_str(), 1);
+    environment_.Set("XDG_DATA_HOME", (home_.Path() / "data").string());
+    environment_.Set("XDG_CONFIG_HOME", (home_.Path() / "config").string());
     InitCoreTablesAtStartup(IntlSeparators);
     store_.WriteBool("Settings", "FirstRun", false);
   }
@@ -64,6 +65,7 @@ class MainFormTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  ScopedEnvironment environment_;
   TempFolder home_;
   MemorySettingsStore store_;
   RecordingMessageSink messages_;

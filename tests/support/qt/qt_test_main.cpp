@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/qt/application_start.h"
 #include "support/desktop_locale.h"
+#include "support/desktop_share.h"
 #include "support/fixed_clock.h"
 #include "support/qt/modal_watchdog.h"
 
@@ -32,6 +33,8 @@ class TOverrideCursorGuard : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::testing::InitGoogleTest(&argc, argv);
+  // In a desktop run, only that desktop's share of the tests.
+  kvx::test::KeepThisDesktopsShareOfTheTests();
   // The program's start: the desktop's locale with the C library's numbers
   // in "C"; and, when asked, the desktop's separators.
   const auto application = kvx::StartApplication(argc, argv);
