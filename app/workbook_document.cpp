@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/history_list.h"
+#include "engine/grid_csv.h"
 #include "platform/ascii_case.h"
 #include "platform/file_dialog.h"
 #include "platform/globals.h"
@@ -182,18 +183,14 @@ bool ReadCsvFile(workbook::TWorkbook& book, const std::string& fileName, char se
   return true;
 }
 
-// The note after a text or csv file was written of the current sheet: the
-// file holds the active sheet alone; its dates, where it has any, are
-// written year first (said with the first of them); texts another program
-// may read as numbers or dates are marked as texts (counted, one named);
-// where the file would not read back as the sheet (`check`) or the
-// workbook holds more (`only`), the title says the file is not saved
-// completely and the note names what.
-void ShowTextWritten(bool csv, const workbook::TWorkbookOnly& only, const workbook::TTextSaveCheck& check) {
-  const std::string kind = csv ? "csv-Datei" : "Textdatei";
-  std::string german = "Es wird lediglich das aktive Blatt in eine " + kind +
-                       " gesichert. Speichern Sie gegebenenfalls nochmals im *.xlsx-Format.";
-  std::string english = std::string("Only the active sheet will be saved into a ") + (csv ? "csv-file." : "textfile.");
+// What another program's reader should know of a text or csv file
+// written (`check`), as paragraphs added to the note: its dates, where it
+// has any, are written year first (said with the first of them); texts
+// another program may read as numbers or dates are marked as texts
+// (counted, one named); a file that does not show its decimal mark (its
+// numbers read as others with the other mark) says which mark to give the
+// reader.
+void AddReadersNote(bool csv, const workbook::TTextSaveCheck& check, std::string& german, std::string& english) {
   if (check.DatesWritten > 0) {
     const std::string date = workbook::ShownInReason(check.DateWritten);
     german += "\n\nDie Daten stehen in der Datei mit dem Jahr zuerst (" + date +
@@ -208,8 +205,9 @@ void ShowTextWritten(bool csv, const workbook::TWorkbookOnly& only, const workbo
     german += "\n\n" + count + (one ? " Text, den" : " Texte, die") +
               " andere Programme als Zahl oder Datum lesen können (" + (one ? "" : "etwa ") + text + "), " +
               (one ? "steht" : "stehen") +
-              (csv ? " in Anführungszeichen, mit denen dieses Programm sie als Text liest."
-                   : " nach einem Apostroph, mit dem dieses Programm sie als Text liest.");
+              (csv ? " in Anführungszeichen, mit denen dieses Programm "
+                   : " nach einem Apostroph, mit dem dieses Programm ") +
+              (one ? "ihn" : "sie") + " als Text liest.";
     english += "\n\n" + count + (one ? " text" : " texts") + " that other programs may read as " +
                (one ? "a number or a date" : "numbers or dates") + " (" + (one ? "" : "such as ") + text + ") " +
                (one ? "is" : "are") +
@@ -218,14 +216,47 @@ void ShowTextWritten(bool csv, const workbook::TWorkbookOnly& only, const workbo
                     : " written after an apostrophe, with which this program reads " +
                           std::string(one ? "it" : "them") + " as text.");
   }
-  const char* caption = English() ? "File saved" : "Datei gespeichert";
-  if (check.Any()) {
+  if (check.UnshownDecimal != 0) {
+    const bool commas = check.UnshownDecimal == ',';
+    const std::string number = workbook::ShownInReason(check.UnshownExample);
+    std::string other = check.UnshownExample;
+    other.erase(std::remove(other.begin(), other.end(), check.UnshownDecimal), other.end());
     german +=
-        "\n\nZurückgelesen hielte die Datei das Blatt nicht, wie es ist: " + workbook::TextSaveReason(check, false) +
-        ".";
+        "\n\nDie Datei zeigt nicht, ob ihre Zahlen Dezimalpunkte oder Dezimalkommas haben: Programme und "
+        "Desktops, die " +
+        std::string(commas ? "Dezimalpunkte" : "Dezimalkommas") + " erwarten, lesen " + number + " als " + other +
+        ". Geben Sie ihnen beim Öffnen " + (commas ? "das Dezimalkomma" : "den Dezimalpunkt") + " an.";
     english +=
-        "\n\nRead back, the file would not hold the sheet as it is: " + workbook::TextSaveReason(check, true) + ".";
+        "\n\nThe file does not show whether its numbers have decimal points or decimal commas: programs and "
+        "desktops that expect decimal " +
+        std::string(commas ? "points" : "commas") + " read " + number + " as " + other + ". Give them the decimal " +
+        (commas ? "comma" : "point") + " when they open it.";
   }
+}
+
+// The paragraph after the note on readers where the file would not read
+// back as the sheet is (or, with `grid`, the result grid's table).
+void AddNotReadBack(const workbook::TTextSaveCheck& check, bool grid, std::string& german, std::string& english) {
+  if (!check.Any()) return;
+  german += std::string("\n\nZurückgelesen hielte die Datei ") + (grid ? "die Tabelle" : "das Blatt") +
+            " nicht, wie es ist: " + workbook::TextSaveReason(check, false) + ".";
+  english += std::string("\n\nRead back, the file would not hold the ") + (grid ? "table" : "sheet") +
+             " as it is: " + workbook::TextSaveReason(check, true) + ".";
+}
+
+// The note after a text or csv file was written of the current sheet: the
+// file holds the active sheet alone; what other programs' readers should
+// know (AddReadersNote); where the file would not read back as the sheet
+// (`check`) or the workbook holds more (`only`), the title says the file
+// is not saved completely and the note names what.
+void ShowTextWritten(bool csv, const workbook::TWorkbookOnly& only, const workbook::TTextSaveCheck& check) {
+  const std::string kind = csv ? "csv-Datei" : "Textdatei";
+  std::string german = "Es wird lediglich das aktive Blatt in eine " + kind +
+                       " gesichert. Speichern Sie gegebenenfalls nochmals im *.xlsx-Format.";
+  std::string english = std::string("Only the active sheet will be saved into a ") + (csv ? "csv-file." : "textfile.");
+  AddReadersNote(csv, check, german, english);
+  const char* caption = English() ? "File saved" : "Datei gespeichert";
+  AddNotReadBack(check, false, german, english);
   if (only.Any()) {
     german += "\n\nNur die Arbeitsmappe enthält " + workbook::WorkbookOnlyList(only, false) + ".";
     english += "\n\nOnly the workbook holds " + workbook::WorkbookOnlyList(only, true) + ".";
@@ -687,17 +718,12 @@ bool SaveSheetAsCsv(TWorkbookDocument& doc) {
 }
 
 bool ExportGridCsv(const TWorkbookDocument& doc, const tmystringgrid& grid, std::string& caption) {
-  std::string out;
-  for (int r = 1; r < grid.RowCount(); ++r) {
-    for (int c = 1; c < grid.ColCount(); ++c) {
-      out += workbook::SeparatedField(grid.Cells(c, r), ';');
-      out += ';';
-    }
-    out += "\r\n";
-  }
-  // ASCII, or UTF-8 with its byte-order mark, which other programs open as
-  // it is: never a character lost.
-  const std::string bytes = ExportTextBytes(out);
+  // Written by the rules of the sheet's csv (dates year first, texts other
+  // desktops read as values in quotes); ASCII, or UTF-8 with its
+  // byte-order mark, which other programs open as it is: never a
+  // character lost.
+  const TGridCsv csv = GridCsv(grid);
+  const std::string bytes = ExportTextBytes(csv.Text);
   const std::optional<std::string> written = SaveUnderChosenName(
       ProposedName(doc, ".CSV"), [](const std::string& from) { return AskSaveName(kExportGridQuestion, from, "csv"); },
       [&](const std::string& name, TWriteError& error) {
@@ -706,6 +732,17 @@ bool ExportGridCsv(const TWorkbookDocument& doc, const tmystringgrid& grid, std:
       kTextSaveLead, [](const std::string& name, TWriteFailure) { return name; });
   if (!written) return false;
   caption = std::string(kCaptionStart) + *written + "]";
+  // What other programs' readers should know of the file, as after the
+  // sheet's csv.
+  std::string german, english;
+  AddReadersNote(true, csv.Check, german, english);
+  AddNotReadBack(csv.Check, true, german, english);
+  if (!german.empty()) {
+    const char* title = csv.Check.Any()
+                            ? (English() ? "File was not saved completely" : "Datei nicht vollständig gespeichert")
+                            : (English() ? "File saved" : "Datei gespeichert");
+    ShowMessage(german.substr(2), english.substr(2), MessageIcon::Information, MessageButtons::Ok, title);
+  }
   return true;
 }
 

@@ -24,10 +24,10 @@
 // Millions of instructions, Release build, g++ 12:
 //
 //   case                     3187d2b     now   now / 3187d2b
-//   Save as text (file)        1,862   1,467   0.79
-//   Save as text (computed)    3,602   3,690   1.02
-//   Save as text (table)       3,307   2,859   0.86
-//   Save as csv (table)        5,282   4,378   0.83
+//   Save as text (file)        1,862   1,464   0.79
+//   Save as text (computed)    3,602   3,699   1.03
+//   Save as text (table)       3,307   2,881   0.87
+//   Save as csv (table)        5,282   4,381   0.83
 //   ASTORB -> own format         953     994   1.04
 //   ASTORB -> HomePlanet         921     942   1.02
 //   MPCORB -> own format       1,039   1,065   1.03

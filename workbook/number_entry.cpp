@@ -251,6 +251,7 @@ TTypedEntry ParseTypedEntry(std::string_view text, const TFormatLocale& locale, 
   if (text[0] == '\'') {
     entry.Kind = TTypedEntry::TKind::Text;
     entry.Text = std::string(text.substr(1));
+    entry.TypedAsText = true;
     return entry;
   }
   const std::string_view trimmed = TrimBlanks(text);

@@ -92,6 +92,7 @@ struct TTypedEntry {
   std::string Text;             // text of a text entry, or the formula without '='
   std::string SuggestedFormat;  // canonical code for dates, times and percentages
   bool YearlessDate = false;    // a text that is a date without its year (TYearless::Text)
+  bool TypedAsText = false;     // a text typed after an apostrophe
 };
 
 // What a date without its year ("7.5.", "12/7") is: typed into a cell, a

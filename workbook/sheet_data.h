@@ -102,6 +102,10 @@ struct TCellStyle {
   TBorders Borders;
   TPattern Pattern;
   TProtection Protection;
+  // The text was typed as a text, after an apostrophe ("'12:30"): it stays
+  // a text, though it shows a number, a date or a time (the .xlsx files'
+  // "quotePrefix" of the cell format).
+  bool QuotePrefix = false;
   bool operator==(const TCellStyle&) const = default;
 };
 

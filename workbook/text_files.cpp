@@ -365,9 +365,14 @@ std::string TextReadNote(const std::string& path, const TTextSource& source, con
 bool EnterField(TWorkbook& book, int row, int col, std::string_view field, bool csv, bool quotedText,
                 const TFormatLocale& locale, TNumberReading& numbers, TDateReading& dates) {
   // A field in quotes of a file whose other fields are not all in quotes
-  // is a text, as the program writes one that would read as a number.
+  // is a text, as the program writes one that would read as a number: one
+  // typed as a text where it would read as a value without them.
   if (quotedText) {
-    book.SetText(row, col, field);
+    TTypedEntry text;
+    text.Kind = TTypedEntry::TKind::Text;
+    text.Text.assign(field);
+    text.TypedAsText = TextReadsAsAValue(field, locale);
+    book.SetEntry(row, col, text, locale.Decimal);
     return false;
   }
   if (const auto number = FieldNumber(field, locale.Decimal, numbers.Blanks)) {

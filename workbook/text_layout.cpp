@@ -1,6 +1,7 @@
 #include "workbook/text_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -56,17 +57,20 @@ enum class TTextReading : std::uint8_t {
 // spaces U+00A0 and U+202F, the typographic apostrophe U+2019). A text
 // with any other character (a letter, the degree sign) reads as itself.
 bool OnlyNumberOrDateCharacters(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (ch >= '0' && ch <= '9') continue;
-    if (static_cast<unsigned char>(ch) < 0x80) {
-      if (std::string_view("+-.,/:' %eE").find(ch) == std::string_view::npos) return false;
-      continue;
-    }
-    const std::string_view rest = text.substr(i);
-    if (rest.starts_with("\xC2\xA0")) {
+  static constexpr auto kAscii = [] {
+    std::array<bool, 128> allowed{};
+    for (const char ch : std::string_view("0123456789+-.,/:' %eE")) allowed[static_cast<unsigned char>(ch)] = true;
+    return allowed;
+  }();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char ch = bytes[i];
+    if (ch < 0x80) {
+      if (!kAscii[ch]) return false;
+    } else if (ch == 0xC2 && i + 1 < n && bytes[i + 1] == 0xA0) {
       i += 1;
-    } else if (rest.starts_with("\xE2\x80\xAF") || rest.starts_with("\xE2\x80\x99")) {
+    } else if (ch == 0xE2 && i + 2 < n && bytes[i + 1] == 0x80 && (bytes[i + 2] == 0xAF || bytes[i + 2] == 0x99)) {
       i += 2;
     } else {
       return false;
@@ -75,13 +79,34 @@ bool OnlyNumberOrDateCharacters(std::string_view text) {
   return true;
 }
 
-TTextReading HowTextReads(std::string_view text, const TFormatLocale& writer) {
+// The text without the half of the day it ends with ("2:30 PM", "9:15
+// a.m."), and whether it had one; a text that ends otherwise as it is.
+std::string_view WithoutDayHalf(std::string_view text, bool& half) {
+  half = false;
+  const char last = text.back();
+  if (last != 'm' && last != 'M' && last != '.') return text;
+  half = internal::CutDayHalf(text) != 0;
+  return text;
+}
+
+// How the text reads back written bare. A text typed as a text (the
+// apostrophe the user typed, TCellStyle::QuotePrefix) that shows a date or
+// a time would read back as that value, which it is not: it reads
+// otherwise, as does a time with the half of the day ("2:30 PM"), which
+// every reader takes for a time.
+TTextReading HowTextReads(std::string_view text, const TFormatLocale& writer, bool typedAsText) {
   if (text.empty()) return TTextReading::Itself;
   // A formula, and a text led by the apostrophe the readers drop.
   if (text[0] == '\'' || (text[0] == '=' && text.size() > 1 && text[1] != '=')) return TTextReading::OtherValue;
-  if (!OnlyNumberOrDateCharacters(text)) return TTextReading::Plain;
-  if (text.find_first_of("0123456789") == std::string_view::npos) return TTextReading::Itself;
-  if (ValueTheTextShows(text)) return TTextReading::ShownValue;
+  bool half = false;
+  std::string_view body = text;
+  if (!OnlyNumberOrDateCharacters(text)) {
+    // A time with the half of the day has the letters of its half.
+    body = WithoutDayHalf(text, half);
+    if (!half || !OnlyNumberOrDateCharacters(body)) return TTextReading::Plain;
+  }
+  if (body.find_first_of("0123456789") == std::string_view::npos) return TTextReading::Itself;
+  if (!half && ValueTheTextShows(text)) return typedAsText ? TTextReading::OtherValue : TTextReading::ShownValue;
   if (FieldNumber(text, '.', true) || FieldNumber(text, ',', true)) return TTextReading::OtherValue;
   for (const char separator : {'.', '/', '-'}) {
     if (DateFieldOf(text, separator)) return TTextReading::OtherValue;
@@ -124,6 +149,11 @@ std::string QuotedText(const std::string& text) {
 
 }  // namespace
 
+bool TextReadsAsAValue(std::string_view text, const TFormatLocale& locale) {
+  const TTextReading reading = HowTextReads(text, locale, false);
+  return reading == TTextReading::ShownValue || reading == TTextReading::OtherValue;
+}
+
 std::string SeparatedField(const std::string& text, char separator) {
   if (text.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string::npos) return text;
   return QuotedText(text);
@@ -155,6 +185,27 @@ TTextSheetWriter::TTextSheetWriter(const TWorkbook& book, int sheet, const TText
   // A file without dates of its own, and a new file, take them in the
   // form every desktop reads alike.
   dates_ = keeps_ && source_.Dates.Separator != 0 ? source_.Dates : kYearFirstDates;
+  for (std::uint32_t style = 0; style < book.StyleCount() && !typedAsText_; ++style) {
+    typedAsText_ = book.Style(style).QuotePrefix;
+  }
+  // Every line of a new file as wide as the widest; the rows added after
+  // the lines of a file whose lines are all alike as wide as those.
+  if (!keeps_) {
+    width_ = data_.LastCol();
+  } else {
+    for (const TTextLine& line : data_.TextLines) {
+      if (line.Fields == 0) continue;
+      if (width_ != 0 && width_ != static_cast<int>(line.Fields)) {
+        width_ = 0;
+        break;
+      }
+      width_ = static_cast<int>(line.Fields);
+    }
+  }
+}
+
+bool TTextSheetWriter::TypedAsText(const TCell& cell) const {
+  return typedAsText_ && cell.Kind == TCellKind::Text && book_.Style(cell.Style).QuotePrefix;
 }
 
 TFormatClass TTextSheetWriter::Shown(const TCell& cell) const {
@@ -170,8 +221,9 @@ int TTextSheetWriter::Rows() const {
 }
 
 int TTextSheetWriter::Fields(int row) const {
+  if (!keeps_) return width_;
   const int used = data_.LastColForRow(row);
-  if (!keeps_ || row > static_cast<int>(data_.TextLines.size())) return used;
+  if (row > static_cast<int>(data_.TextLines.size())) return std::max(used, width_);
   return std::max(used, static_cast<int>(data_.TextLines[static_cast<std::size_t>(row) - 1].Fields));
 }
 
@@ -193,7 +245,7 @@ std::string TTextSheetWriter::CellText(int row, int col, TWrittenField& field) c
       std::string entry = EntryTextForNumber(cell->Number, book_.Style(cell->Style).NumberFormat, locale_);
       return SeparatedField(NumberField(std::move(entry), *cell, field), dialect_.Separator);
     }
-    return TextField(cell->Text, field);
+    return TextField(cell->Text, TypedAsText(*cell), field);
   }
   // The shortest text that reads back as the same number.
   if (dialect_.ValuesOnly && numeric) {
@@ -204,7 +256,7 @@ std::string TTextSheetWriter::CellText(int row, int col, TWrittenField& field) c
   // A file that held formulas as their text keeps a changed one so too.
   if (keeps_ && cell->Kind == TCellKind::Formula) return book_.EntryOn(sheet_, row, col, locale_);
   if (numeric) return NumberField(book_.TextOn(sheet_, row, col, locale_), *cell, field);
-  return TextField(book_.TextOn(sheet_, row, col, locale_), field);
+  return TextField(book_.TextOn(sheet_, row, col, locale_), TypedAsText(*cell), field);
 }
 
 std::string TTextSheetWriter::DateText(const std::string& text, double serial, bool withTime) const {
@@ -234,9 +286,9 @@ std::string TTextSheetWriter::NumberField(std::string text, const TCell& cell, T
   return out;
 }
 
-std::string TTextSheetWriter::TextField(const std::string& text, TWrittenField& field) const {
+std::string TTextSheetWriter::TextField(const std::string& text, bool typedAsText, TWrittenField& field) const {
   std::string written;
-  switch (HowTextReads(text, locale_)) {
+  switch (HowTextReads(text, locale_, typedAsText)) {
     case TTextReading::Plain:
       field.PlainText = true;
       break;
@@ -439,6 +491,7 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
   const TFormatLocale& locale = writer.Locale();
   const std::string splitters{dialect.Separator, '\r', '\n'};
   TTextEvidence evidence(book.Locale().Date);
+  // Texts in quotes that mark them where some field stands outside quotes.
   int quotedMarked = 0;
   std::string quotedExample;
   const auto rows = static_cast<int>(written.Lines.size());
@@ -472,10 +525,11 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
       const bool marking = quoted && value.find_first_of(splitters + '"') == std::string::npos;
       if (field.Marked && cell != nullptr) {
         const std::string& meant = cell->Text;
-        if (check.MarkedTexts++ == 0) check.MarkedText = meant;
-        if (marking) {
+        if (!dialect.Quoting) {
+          if (check.MarkedTexts++ == 0) check.MarkedText = meant;
+        } else if (marking) {
           if (quotedMarked++ == 0) quotedExample = meant;
-        } else if (dialect.Quoting && check.NumberTexts++ == 0) {
+        } else if (check.NumberTexts++ == 0) {
           // Quotes it needs for its separator mark nothing: it reads back as typed.
           check.NumberText = meant;
         }
@@ -491,16 +545,26 @@ TTextSaveCheck JudgeWritten(const TWorkbook& book, const TTextDialect& dialect, 
     }
   }
   check.QuotedTexts = dialect.Quoting && evidence.QuotesMarkTexts();
-  // Texts in quotes in a file of nothing but quoted fields read as typed.
-  if (dialect.Quoting && !evidence.QuotesMarkTexts() && quotedMarked > 0) {
+  // Texts in quotes in a file of nothing but quoted fields read as typed;
+  // elsewhere the quotes keep them texts.
+  if (quotedMarked > 0 && !evidence.QuotesMarkTexts()) {
     if (check.NumberTexts == 0) check.NumberText = quotedExample;
     check.NumberTexts += quotedMarked;
+  } else if (quotedMarked > 0) {
+    check.MarkedTexts = quotedMarked;
+    check.MarkedText = quotedExample;
   }
   // Whether blanks group, before the decimal change is counted by it.
   check.BlankGroups = evidence.Numbers().BlankGroups();
   const char mark = locale.Decimal == ',' ? ',' : '.';
   if (const char next = evidence.Numbers().Decimal(book.Locale().Decimal); next != mark) {
     CountDecimalChange(written, dialect, mark, next, check);
+  }
+  // No field shows the mark, and some number is another with the other one.
+  if (evidence.Numbers().PointFields() == 0 && evidence.Numbers().CommaFields() == 0 &&
+      !evidence.Numbers().Example().empty()) {
+    check.UnshownDecimal = mark;
+    check.UnshownExample = evidence.Numbers().Example();
   }
   check.Dates = DateReadingOf(evidence.Dates(), book.Locale());
   // A new file's dates are year first, read alike everywhere.

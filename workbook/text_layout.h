@@ -34,6 +34,12 @@ class TWorkbook;
 // when it holds the separator, a double quote or a line break.
 std::string SeparatedField(const std::string& text, char separator);
 
+// Whether a text written bare reads back as another value on some desktop
+// or in other programs: a number with either mark, a date or a time
+// (those it shows too), a formula. A file that marks such a text as a text
+// (an apostrophe, quotes) holds one typed as a text.
+bool TextReadsAsAValue(std::string_view text, const TFormatLocale& locale);
+
 // The dialect of a text file: the tab-separated text of the workbook's text
 // types (cells as shown, or numbers as their entries), or comma-separated
 // values (entries, quoted where needed).
@@ -89,12 +95,15 @@ struct TWrittenText {
 
 // Writes one sheet as text. In the form of the text file the sheet was read
 // from when it is that sheet and the dialect is the file's: every line
-// and every field the file had, each line's end, each unchanged cell's text
+// and every field the file had (rows after its lines as wide as its lines
+// where they are all alike), each line's end, each unchanged cell's text
 // as it stood, a changed formula as its formula text, a changed number with
 // the file's decimal mark and grouping, as shown; otherwise rows 1 to the
 // last used row, CR/LF, the cells as the dialect gives them with the
 // session's separators, or with the decimal mark `decimal` ('.' or ',')
-// when given. A comma-separated file holds a formula's value, as tab text
+// when given, every line with as many fields as the widest (a table whose
+// heading row is shorter than its rows: empty fields where a column has
+// no heading). A comma-separated file holds a formula's value, as tab text
 // does. Dates, date cells and the texts that show a date
 // (ValueTheTextShows) alike, are written in one form for the whole file:
 // the file's own date form where the writer keeps it (TTextSource::Dates;
@@ -106,9 +115,10 @@ struct TWrittenText {
 // with either mark, a date in any desktop's form, a year-less one such as
 // "7.5." or "7/5" too, a formula, a text led by an apostrophe) is written
 // with the mark that keeps it a text: after an apostrophe in tab text, in
-// double quotes in a comma-separated file (TWrittenField::Marked); a text
-// that shows a date or a time reads back as that very value and goes
-// unmarked.
+// double quotes in a comma-separated file (TWrittenField::Marked), as is a
+// time with the half of the day ("2:30 PM"); a text that shows a date or a
+// time reads back as that very value and goes unmarked, unless it was
+// typed as a text (TCellStyle::QuotePrefix: "'12:30", "'13.12.2026").
 class TTextSheetWriter {
  public:
   TTextSheetWriter(const TWorkbook& book, int sheet, const TTextDialect& dialect, char decimal = 0);
@@ -125,8 +135,8 @@ class TTextSheetWriter {
   // The field's text (UTF-8); `field` tells what the writer knows of it.
   std::string CellText(int row, int col, TWrittenField& field) const;
   // A text value as a field of the dialect: marked where it needs it, a
-  // date it shows in the file's date form.
-  std::string TextField(const std::string& text, TWrittenField& field) const;
+  // date it shows in the file's date form unless it was typed as a text.
+  std::string TextField(const std::string& text, bool typedAsText, TWrittenField& field) const;
   // The text of a number cell in the file's forms: its date in the
   // writer's date form, a number's grouping blanks as no-break spaces.
   std::string NumberField(std::string text, const TCell& cell, TWrittenField& field) const;
@@ -159,6 +169,10 @@ class TTextSheetWriter {
   mutable std::vector<signed char> generalByStyle_;           // 1 General, 2 another number format, 0 not yet known
   mutable std::unordered_map<std::string, bool> formatBack_;  // GivesFormatBack by style and form of the field
   mutable std::string formatKey_;                             // scratch key of its lookups
+  int width_ = 0;  // the fields of every line of a new file, of every row after a file's lines alike (0: none)
+  bool typedAsText_ = false;  // some style of the book is that of a text typed as a text
+  // A text cell typed as a text (TCellStyle::QuotePrefix).
+  bool TypedAsText(const TCell& cell) const;
 };
 
 // What a text save in place (the tab-separated types, or comma-separated
@@ -211,13 +225,21 @@ struct TTextSaveCheck {
   bool QuotedTexts = false;
   // What other programs should know of the text (not faults): the texts
   // written with the mark that keeps them texts for this program
-  // (TWrittenField::Marked), which other programs may read as numbers or
-  // dates, and the first of them; the dates the writer wrote in the file's
+  // (TWrittenField::Marked; quotes a field needs for its separator mark
+  // nothing, and such a text is counted in NumberTexts), which other
+  // programs may read as numbers or dates, and the first of them; the dates the writer wrote in the file's
   // date form, and the first of them as written.
   int MarkedTexts = 0;
   std::string MarkedText;
   int DatesWritten = 0;
   std::string DateWritten;
+  // The decimal mark the file's numbers are written with where no field
+  // shows it (every number with a mark reads as another number with the
+  // other one: "1,234", "767,625"), and the first such number; 0 where the
+  // file shows its mark or has no such number. Read where the desktop's or
+  // the program's decimal mark is the other, they are other numbers.
+  char UnshownDecimal = 0;
+  std::string UnshownExample;
   // The cells written whose number format the text does not give back
   // (TWrittenText::NumberFormats): what only the workbook holds.
   int NumberFormats = 0;

@@ -28,7 +28,7 @@ std::string StyleKey(const TCellStyle& s) {
     key << line->Style << ',' << line->Color << ';';
   }
   key << '\x1f' << s.Pattern.Pattern << ',' << s.Pattern.Foreground << ',' << s.Pattern.Background << '\x1f'
-      << s.Protection.Locked << s.Protection.Hidden;
+      << s.Protection.Locked << s.Protection.Hidden << s.QuotePrefix;
   return key.str();
 }
 
@@ -102,6 +102,8 @@ void TWorkbook::AdoptContents(TWorkbook&& other) {
   names_ = std::move(other.names_);
   styles_ = std::move(other.styles_);
   styleIndex_ = std::move(other.styleIndex_);
+  typedAsTextStyles_ = other.typedAsTextStyles_;
+  other.typedAsTextStyles_ = false;
   fileDefaultStyle_ = other.fileDefaultStyle_;
   other.fileDefaultStyle_ = 0;
   readLosses_ = other.readLosses_;
@@ -370,8 +372,12 @@ std::string TWorkbook::EntryText(const TCell& cell, const TFormatLocale& locale)
       return {};
     case TCellKind::Number:
       return EntryTextForNumber(cell.Number, styles_[cell.Style].NumberFormat, locale);
-    case TCellKind::Text:
-      return cell.Text;
+    case TCellKind::Text: {
+      // Led by the apostrophe where typing the text alone would give
+      // another cell (a number, a date, a time, a formula, another text).
+      const TTypedEntry typed = ParseTypedEntry(cell.Text, locale);
+      return typed.Kind == TTypedEntry::TKind::Text && typed.Text == cell.Text ? cell.Text : "'" + cell.Text;
+    }
     case TCellKind::Formula:
       return "=" + FormulaToLocal(cell.Formula, locale.Decimal);
   }
@@ -449,8 +455,31 @@ void TWorkbook::SetEntry(int row, int col, std::string_view text, const TFormatL
   SetEntry(row, col, ParseTypedEntry(text, locale), locale.Decimal);
 }
 
+void TWorkbook::SetTypedAsText(TCell& cell, bool typed) {
+  if (styles_[cell.Style].QuotePrefix == typed) return;
+  std::string& key = formatKey_;
+  key.clear();
+  char number[16];
+  key.append(number, std::to_chars(number, number + sizeof number, cell.Style).ptr);
+  key += typed ? "\x1d'" : "\x1d";
+  auto it = numberFormatCache_.find(key);
+  if (it == numberFormatCache_.end()) {
+    TCellStyle style = styles_[cell.Style];
+    style.QuotePrefix = typed;
+    it = numberFormatCache_.emplace(key, StyleIndex(style)).first;
+  }
+  cell.Style = it->second;
+}
+
 void TWorkbook::SetEntry(int row, int col, const TTypedEntry& entry, char decimal) {
   if (!ValidCell(row, col)) return;
+  // Whether the entry is a text typed as a text, which the cell's style keeps.
+  if (entry.TypedAsText || typedAsTextStyles_) {
+    const TCell* had = CurrentSheetData().CellAt(row, col);
+    if (entry.TypedAsText || (had != nullptr && styles_[had->Style].QuotePrefix)) {
+      SetTypedAsText(CellRef(MutableCurrent(), row, col), entry.TypedAsText);
+    }
+  }
   switch (entry.Kind) {
     case TTypedEntry::TKind::Empty: {
       TCell& cell = CellRef(MutableCurrent(), row, col);

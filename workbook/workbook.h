@@ -147,7 +147,11 @@ class TWorkbook {
   void SetNumber(int row, int col, double value);
   // Typed input: numbers, dates, times become values (dates and times also
   // get a number format when the cell has none), "=..." a formula in the
-  // local syntax (with a decimal comma: "=A1*1,5+SUM(B1;B2)").
+  // local syntax (with a decimal comma: "=A1*1,5+SUM(B1;B2)"); a text led
+  // by an apostrophe is the text after it, typed as a text
+  // (TCellStyle::QuotePrefix, which any other entry clears). The entry of a
+  // text is led by the apostrophe where the text typed alone would give
+  // another cell ("'01067", "'12:30").
   std::string Entry(int row, int col) const;
   void SetEntry(int row, int col, std::string_view text);
   // The same with given separators (a text file's, whose decimal mark need
@@ -221,7 +225,9 @@ class TWorkbook {
   std::string NameReference(const TDefinedName& name) const;
 
   // -------------------------------------------------------------- clear
-  // kind 1 all, 2 formats, 3 formulas and values.
+  // kind 1 all, 2 formats, 3 formulas and values. The whole sheet cleared
+  // of all (a table computed into it) keeps nothing of the text file it
+  // was read from or written to: its next text is written as a new file's.
   void ClearRange(int row1, int col1, int row2, int col2, int kind);
   void EditClear(int kind);  // every selection range
 
@@ -464,6 +470,8 @@ class TWorkbook {
   TCell& CellRef(TSheetData& sheet, int row, int col);
   void Changed(TChange change);
   void ContentChanged();  // cells changed: modified, recalc, notify
+  // Gives the cell the style of a text typed as a text, or takes it away.
+  void SetTypedAsText(TCell& cell, bool typed);
   void Notify(TChange change);
   void SetViewFlag(bool& flag, bool on);  // sets a view flag and tells the views
   TRange Resolve(int row1, int col1, int row2, int col2, bool clipToUsed) const;
@@ -484,6 +492,7 @@ class TWorkbook {
   std::vector<TDefinedName> names_;
   std::vector<TCellStyle> styles_;
   std::unordered_map<std::string, std::uint32_t> styleIndex_;
+  bool typedAsTextStyles_ = false;  // some style is that of a text typed as a text (QuotePrefix)
   std::uint32_t fileDefaultStyle_ = 0;
   // (style, local pattern) -> style with that number format, for the
   // table writers that set the same few formats on many cells.

@@ -40,6 +40,10 @@ void TWorkbook::ClearRange(int row1, int col1, int row2, int col2, int kind) {
       if (kind == 1 || kind == 2) cell.Style = 0;
     }
   }
+  if (kind == 1 && row1 <= 1 && col1 <= 1 && row2 == -1 && col2 == -1) {
+    sheet.TextLines.clear();
+    if (textSource_.SheetId == sheet.Id) textSource_ = {};
+  }
   ContentChanged();
 }
 
@@ -154,6 +158,7 @@ std::uint32_t TWorkbook::StyleIndex(const TCellStyle& style) {
   const auto index = static_cast<std::uint32_t>(styles_.size());
   styles_.push_back(style);
   styleIndex_.emplace(key, index);
+  typedAsTextStyles_ = typedAsTextStyles_ || style.QuotePrefix;
   return index;
 }
 

@@ -444,6 +444,58 @@ bool WriteWorkbookPart1904(zipFile out, const char* name, const unz_file_info64&
   return WritePart(out, name, info, std::move(xml));
 }
 
+// The cell formats of texts typed as texts (TCellStyle::QuotePrefix), which
+// the library cannot write: `xfOfStyle` (the library's cell format of each
+// style) as the cells are to name them, and the library's styles part with
+// a copy of each such format carrying quotePrefix="1" added at the end of
+// its <cellXfs> (`styles` empty when no cell needs one). False when the
+// styles part does not read.
+bool QuotePrefixFormats(const TWorkbook& book, unzFile in, std::vector<int>& xfOfStyle, std::string& styles) {
+  std::vector<int> quoted;  // the library's formats that need a copy, in order
+  for (std::size_t style = 0; style < xfOfStyle.size(); ++style) {
+    if (xfOfStyle[style] >= 0 && book.Style(static_cast<std::uint32_t>(style)).QuotePrefix) {
+      quoted.push_back(xfOfStyle[style]);
+    }
+  }
+  styles.clear();
+  if (quoted.empty()) return true;
+  std::sort(quoted.begin(), quoted.end());
+  quoted.erase(std::unique(quoted.begin(), quoted.end()), quoted.end());
+  if (unzLocateFile(in, "xl/styles.xml", 0) != UNZ_OK || !ReadEntry(in, styles)) return false;
+  const std::size_t start = styles.find("<cellXfs");
+  const std::size_t end = styles.find("</cellXfs>", start);
+  if (start == std::string::npos || end == std::string::npos) return false;
+  // The library's formats, each from its "<xf" to the end of its element.
+  std::vector<std::string_view> formats;
+  for (std::size_t at = styles.find("<xf", start); at != std::string::npos && at < end;
+       at = styles.find("<xf", at + 3)) {
+    const std::size_t close = styles.find('>', at);
+    const std::size_t closing =
+        close == std::string::npos || styles[close - 1] == '/' ? close : styles.find("</xf>", close);
+    if (closing == std::string::npos) return false;
+    const std::size_t last = closing == close ? close + 1 : closing + 5;
+    formats.push_back(std::string_view(styles).substr(at, last - at));
+  }
+  std::string added;
+  std::unordered_map<int, int> copyOf;
+  for (const int xf : quoted) {
+    if (xf >= static_cast<int>(formats.size())) return false;
+    copyOf[xf] = static_cast<int>(formats.size() + copyOf.size());
+    added.append("<xf quotePrefix=\"1\"").append(formats[static_cast<std::size_t>(xf)].substr(3));
+  }
+  const std::string count = WholeNumberText(static_cast<std::int64_t>(formats.size() + copyOf.size()));
+  std::string rewritten = styles.substr(0, start) + "<cellXfs count=\"" + count + "\">";
+  rewritten.append(std::string_view(styles).substr(styles.find('>', start) + 1, end - styles.find('>', start) - 1));
+  rewritten.append(added).append(std::string_view(styles).substr(end));
+  styles = std::move(rewritten);
+  for (std::size_t style = 0; style < xfOfStyle.size(); ++style) {
+    if (xfOfStyle[style] >= 0 && book.Style(static_cast<std::uint32_t>(style)).QuotePrefix) {
+      xfOfStyle[style] = copyOf[xfOfStyle[style]];
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool XlsxHoldsText(std::string_view text) { return FileText(text).size() == text.size(); }
@@ -500,7 +552,7 @@ int XlsxLeftOutNames(const TWorkbook& book) {
   return left;
 }
 
-bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, const std::string& from,
+bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& libraryXfOfStyle, const std::string& from,
                       const std::string& to, std::string& error) {
   // The package's own parts are read on the one road of reads.
   zlib_filefunc64_def reading{};
@@ -517,6 +569,14 @@ bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, 
   if (out == nullptr) {
     unzClose(in);
     error = "cannot create " + to;
+    return false;
+  }
+  std::vector<int> xfOfStyle = libraryXfOfStyle;
+  std::string styles;
+  if (!QuotePrefixFormats(book, in, xfOfStyle, styles)) {
+    unzClose(in);
+    zipClose(out, nullptr);
+    error = "cannot read the styles of the package " + from;
     return false;
   }
   std::vector<std::string> sheetNames;
@@ -551,6 +611,8 @@ bool WriteXlsxPackage(const TWorkbook& book, const std::vector<int>& xfOfStyle, 
         ok = ReadEntry(in, data) && WriteSheetPart(out, name, info, data, cells);
       } else if (date1904 && std::string_view(name) == "xl/workbook.xml") {
         ok = ReadEntry(in, data) && WriteWorkbookPart1904(out, name, info, std::move(data));
+      } else if (!styles.empty() && std::string_view(name) == "xl/styles.xml") {
+        ok = WritePart(out, name, info, std::move(styles));
       } else if (std::string_view(name) == kSharedStrings) {
         ok = WriteSharedStrings(out, name, info, strings);
       } else if (std::string_view(name) == "docProps/core.xml") {

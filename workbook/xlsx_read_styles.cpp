@@ -70,6 +70,7 @@ TCellStyle StyleFromFormat(const ss::styles& styles, const std::map<std::size_t,
   if (xf < settings.CellFormats.size()) {
     style.Alignment.Wrap = settings.CellFormats[xf].Wrap;
     style.Alignment.Orientation = settings.CellFormats[xf].Orientation;
+    style.QuotePrefix = settings.CellFormats[xf].QuotePrefix;
   }
   const ss::cell_format_t* format = styles.get_cell_format(xf);
   if (format == nullptr) return style;

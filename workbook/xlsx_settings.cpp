@@ -474,6 +474,7 @@ bool ReadXlsxSettings(TPreparedXlsx& archive, TXlsxSettings& settings, std::stri
           const std::size_t next = part.find("<xf", pos + 3);
           const std::string one = part.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
           TXlsxFormatSettings format;
+          for (const auto& xf : XmlElements(one, "xf")) format.QuotePrefix = Flag(xf, "quotePrefix");
           for (const auto& alignment : XmlElements(one, "alignment")) {
             format.Wrap = Flag(alignment, "wrapText");
             format.Horizontal = HorizontalCode(alignment);

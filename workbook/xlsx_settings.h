@@ -45,6 +45,9 @@ struct TXlsxFormatSettings {
   // The horizontal alignment code (as TAlignment; 0 when the format names
   // none the model knows): orcus reads no "centerContinuous".
   int Horizontal = 0;
+  // A text typed as a text ("quotePrefix", TCellStyle::QuotePrefix), which
+  // orcus does not read.
+  bool QuotePrefix = false;
 };
 
 struct TXlsxSettings {

@@ -109,9 +109,10 @@ TEST_F(SaveInPlace, CtrlSLeavesEveryByteTheUserDidNotChangeOrGoesToSaveAs) {
       {"tab.txt", "a\tb\n", 1, 1, "x\ty", "",
        "1 Zelle enthält einen Tabulator oder Zeilenumbruch und würde als mehrere Zellen zurückgelesen"},
       // The last line ends in a lone CR: a row typed below an empty row
-      // would come back one row higher.
-      {"cr.txt", test::TempFolder::Read(BadInput("tab_text_last_line_cr_row_added_moves_up.txt")), 5, 1, "Text", "",
-       "die Zelle A4 würde als „Text“ statt leer zurückgelesen"},
+      // comes back where it stands, the rows added as wide as the file's
+      // lines (the empty row's tab keeps the CR from its line end).
+      {"cr.txt", test::TempFolder::Read(BadInput("tab_text_last_line_cr_row_added_moves_up.txt")), 5, 1, "Text",
+       "Name\tWert\nA\t1\nB\t2\r\t\nText\t\n", ""},
       // What the user typed is written: "1067" over "01067".
       {"typed.txt", "01067\t1.10\n", 1, 1, "1067", "1067\t1.10\n", ""},
   };

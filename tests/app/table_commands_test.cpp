@@ -209,8 +209,9 @@ TEST_F(TableCommands, MarsAndTheSunFromTheMenuIntoTheSheetAndTheGrid) {
   for (std::size_t i = 0; i < gridTexts.size(); ++i)
     EXPECT_EQ(gridTexts[i], sheetTexts[i]) << "the last row of the Sun table, column " << i + 1;
   {
-    // Save as csv in the grid view exports the grid: every field followed
-    // by ";", the caption naming the file.
+    // Save as csv in the grid view exports the grid as the sheet's csv
+    // exports the sheet (the date year first, the times as typed), every
+    // field followed by ";", the caption naming the file.
     test::TempFolder folder;
     test::RecordingFileDialog files;
     ScopedFileDialog scopedFiles(files);
@@ -219,13 +220,13 @@ TEST_F(TableCommands, MarsAndTheSunFromTheMenuIntoTheSheetAndTheGrid) {
     commands.Trigger("AlscsvDateispeichern1");
     const std::string written = test::TempFolder::Read(csv);
     const int last = grid.RowCount() - 1;
-    std::string lastLine;
-    for (int col = 1; col < grid.ColCount(); ++col) lastLine += workbook::SeparatedField(grid.Cells(col, last), ';') + ";";
     // UTF-8 with its byte-order mark: the table holds degree signs.
-    const std::string expected = lastLine + "\r\n";
     EXPECT_EQ(written.substr(0, 3), "\xEF\xBB\xBF");
-    ASSERT_GE(written.size(), expected.size());
-    EXPECT_EQ(written.substr(written.size() - expected.size()), expected);
+    const std::size_t lastLine = written.rfind('\n', written.size() - 2) + 1;
+    EXPECT_EQ(written.substr(lastLine, 16), "2024-01-31;310\xC2\xB0") << grid.Cells(1, last);
+    EXPECT_NE(written.find(";07:51:00;12:20:00;16:49:00;", lastLine), std::string::npos) << written.substr(lastLine);
+    EXPECT_EQ(std::count(written.begin() + static_cast<std::ptrdiff_t>(lastLine), written.end(), ';'),
+              grid.ColCount() - 1);
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), last);
     EXPECT_EQ(form.windowTitle().toStdString(), "Kandrevoltinex 4.6 [" + csv + "]");
   }

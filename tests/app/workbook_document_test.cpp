@@ -294,7 +294,7 @@ TEST(WorkbookDocument, ExportsAreWrittenAndTheNoteSaysWhatOthersRead) {
   const std::string csv = folder.File("tabelle.csv"), text = folder.File("tabelle.txt");
   f.dialog.QueueAnswer(csv);
   ASSERT_TRUE(SaveSheetAsCsv(f.doc));
-  EXPECT_EQ(test::TempFolder::Read(csv), "Datum;Code\r\n1895-01-01;\"01067\";5\r\n2026-12-13\r\n");
+  EXPECT_EQ(test::TempFolder::Read(csv), "Datum;Code;\r\n1895-01-01;\"01067\";5\r\n2026-12-13;;\r\n");
   const RecordedMessage note = f.sink.messages.back();
   EXPECT_EQ(note.caption, "Datei nicht vollständig gespeichert");
   EXPECT_NE(note.text.find("\n\nDie Daten stehen in der Datei mit dem Jahr zuerst (1895-01-01)"), std::string::npos)
@@ -317,12 +317,12 @@ TEST(WorkbookDocument, ExportsAreWrittenAndTheNoteSaysWhatOthersRead) {
   f.book.ClearRange(2, 3, 2, 3, 1);
   f.dialog.QueueAnswer(text);
   ASSERT_TRUE(SaveSheetAsText(f.doc));
-  EXPECT_EQ(test::TempFolder::Read(text), "Datum\tCode\r\n1895-01-01\t'01067\r\n2026-12-13\r\n");
+  EXPECT_EQ(test::TempFolder::Read(text), "Datum\tCode\r\n1895-01-01\t'01067\r\n2026-12-13\t\r\n");
   f.book.SetText(4, 1, "Ende");
   const std::size_t messages = f.sink.messages.size();
   ASSERT_TRUE(SaveDocument(f.doc));
   EXPECT_EQ(f.sink.messages.size(), messages + 1) << f.sink.messages.back().text;
-  EXPECT_EQ(test::TempFolder::Read(text), "Datum\tCode\r\n1895-01-01\t'01067\r\n2026-12-13\r\nEnde\r\n");
+  EXPECT_EQ(test::TempFolder::Read(text), "Datum\tCode\r\n1895-01-01\t'01067\r\n2026-12-13\t\r\nEnde\t\r\n");
   EXPECT_EQ(f.fileName, text);
 
   ASSERT_TRUE(OpenDocument(f.doc, std::string(KVX_FIXTURE_DIR) + "/workbooks/openpyxl.xlsx"));

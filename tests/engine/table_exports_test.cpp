@@ -1,7 +1,9 @@
-// Every table leaves the program as other programs read it: a Sun table, a
-// Moon table with dates and times of day, and a sheet of formulas,
-// number-like texts, grouped numbers and date-times, each saved as text and
-// as .csv on a German, a French, a US and a Japanese desktop, then read by
+// Every table leaves the program as other programs read it: a Sun table
+// (and its result grid's .csv), a Moon table with dates and times of day,
+// and a sheet of formulas, number-like texts, texts typed as texts (after
+// an apostrophe), grouped numbers and date-times under a heading row one
+// column short, each saved as text and as .csv on a German, a French, a US
+// and a Japanese desktop, every line as wide as the table, then read by
 // the program on two other desktops, by LibreOffice headless (its csv
 // import under the writer's locale, converted to .xlsx and read with
 // openpyxl) and by pandas (read_csv with the file's separator and marks and
@@ -14,6 +16,7 @@
 // installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -25,10 +28,12 @@
 
 #include "core/name_tables.h"
 #include "core/quantity_headings.h"
+#include "engine/grid_csv.h"
 #include "engine/moon.h"
 #include "engine/sun.h"
 #include "platform/globals.h"
 #include "platform/number_text.h"
+#include "platform/text_encoding.h"
 #include "workbook/number_format.h"
 #include "workbook/text_dates.h"
 #include "workbook/text_layout.h"
@@ -86,7 +91,8 @@ TObserverRecord LocalDay(int day, int month, int year, double hours) {
 
 // The Sun over five days and the Moon every 8 hours over two, default
 // columns, written as the tables write them on the current desktop.
-void SunTable(TWorkbook& book) {
+// With `grid`, the table written into that result grid instead.
+void SunTable(TWorkbook& book, tmystringgrid* grid = nullptr) {
   const TTableConfigRecord config = NewTableConfigRecord();
   const TObserverRecord start = LocalDay(13, 10, 1992, 0), end = LocalDay(17, 10, 1992, 0);
   const TTableRequest request =
@@ -94,7 +100,8 @@ void SunTable(TWorkbook& book) {
   TSonnetab table(request, &book);
   table.initialisieren(request);
   table.schleife(PositionFileHandles{}, 1, 1);
-  table.paint(1);
+  table.OutputGrid = grid;
+  table.paint(grid == nullptr ? 1 : 0);
 }
 
 void MoonTable(TWorkbook& book) {
@@ -110,10 +117,13 @@ void MoonTable(TWorkbook& book) {
 // A sheet a user makes: a heading row; texts other programs take for
 // numbers or dates, year-less ones of every desktop among them, beside a
 // plain text; grouped numbers; formulas; date-times typed in the desktop's
-// own form.
+// own form; in a column without a heading, texts typed as texts that show
+// a time or a date and a time with the half of the day.
 void MixedSheet(TWorkbook& book, const TIntlSeparators& s) {
   const char* headings[] = {"Text", "Betrag", "Doppelt", "Zeitpunkt"};
   for (int c = 1; c <= 4; ++c) book.SetText(1, c, headings[c - 1]);
+  const char* typed[] = {"'12:30", "'2:30 PM", "'13/12/2026", "'01.02.2027", "'2027-02-01", "'13.12.2026 14:30",
+                         "2:30 PM"};
   const char* texts[] = {"Größe", "01067", "7,5", "7.5.", "7/5", "3-4", "1.10"};
   const double amounts[] = {1234567.25, -0.5, 1234.5, 12.0, 1e6, 0.125, 99999.99};
   for (int k = 0; k < 7; ++k) {
@@ -136,6 +146,9 @@ void MixedSheet(TWorkbook& book, const TIntlSeparators& s) {
         break;
     }
     book.SetEntry(row, 4, date + " 1" + WholeNumberText(k) + ":30");
+    // The last a text cell (as a table or a file puts one), not typed.
+    if (k < 6) book.SetEntry(row, 5, typed[k]);
+    else book.SetText(row, 5, typed[k]);
   }
 }
 
@@ -250,7 +263,8 @@ void ExpectReadAsShown(const TExport& file, const std::vector<std::vector<TRead>
       const TRead read = col < rows[row].size() ? rows[row][col] : TRead{};
       const TFormatClass shown = workbook::ClassifyFormat(book.StyleAt(book.Sheet(), r, c).NumberFormat);
       std::optional<workbook::TShownValue> value;
-      if (cell->Kind == TCellKind::Text) value = workbook::ValueTheTextShows(cell->Text);
+      const bool typed = book.StyleAt(book.Sheet(), r, c).QuotePrefix;
+      if (cell->Kind == TCellKind::Text && !typed) value = workbook::ValueTheTextShows(cell->Text);
       if (cell->Kind != TCellKind::Text && (shown == TFormatClass::Date || shown == TFormatClass::DateTime)) {
         value = workbook::TShownValue{cell->Number, true, shown == TFormatClass::DateTime ? 3 : 0};
       }
@@ -309,7 +323,8 @@ std::vector<int> DateColumns(const TWorkbook& book) {
     if (cell == nullptr) continue;
     const TFormatClass shown = workbook::ClassifyFormat(book.StyleAt(book.Sheet(), 2, c).NumberFormat);
     const bool date = cell->Kind == TCellKind::Text
-                          ? workbook::ValueTheTextShows(cell->Text).value_or(workbook::TShownValue{}).Date
+                          ? workbook::ValueTheTextShows(cell->Text).value_or(workbook::TShownValue{}).Date &&
+                                !book.StyleAt(book.Sheet(), 2, c).QuotePrefix
                           : shown == TFormatClass::Date || shown == TFormatClass::DateTime;
     if (date) columns.push_back(c - 1);
   }
@@ -378,7 +393,36 @@ TEST(TableExports, EveryTableReadsAsItIsShownByOtherProgramsAndOnOtherDesktops) 
         files.push_back(file);
       }
     }
-    EXPECT_EQ(files[4].Check.MarkedTexts, 6) << "01067, 7,5, 7.5., 7/5, 3-4 and 1.10";
+    const char* marked = "01067, 7,5, 7.5., 7/5, 3-4, 1.10, the six typed texts and 2:30 PM";
+    EXPECT_EQ(files[4].Check.MarkedTexts, 13) << marked;
+    EXPECT_EQ(files[5].Check.MarkedTexts, 13) << marked;
+    // The Sun table's result grid, saved as csv in the grid view.
+    tmystringgrid grid;
+    TWorkbook scratch(1), gridSheet(1);
+    SunTable(scratch, &grid);
+    GridAsSheet(grid, gridSheet);
+    const TGridCsv gridCsv = GridCsv(grid);
+    TExport gridFile{std::string(writer.Name) + "_grid.csv", &gridSheet, {}, true, gridCsv.Check};
+    gridFile.Path = folder.Write(gridFile.Name, ExportTextBytes(gridCsv.Text));
+    EXPECT_FALSE(gridFile.Check.Any()) << workbook::TextSaveReason(gridFile.Check, true);
+    EXPECT_GT(gridFile.Check.DatesWritten, 0);
+    EXPECT_EQ(gridFile.Check.MarkedTexts, 0);
+    files.push_back(gridFile);
+    // Every line as wide as the table, the mixed sheet's heading line too.
+    for (const TExport& file : files) {
+      const std::string bytes = test::TempFolder::Read(file.Path);
+      const char separator = file.Csv ? ';' : '\t';
+      std::vector<int> widths{0};
+      bool quoted = false;
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (file.Csv && bytes[i] == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (bytes[i] == separator) ++widths.back();
+        if (bytes[i] == '\n' && i + 1 < bytes.size()) widths.push_back(0);
+      }
+      EXPECT_EQ(std::count(widths.begin(), widths.end(), widths.front()), static_cast<long>(widths.size()))
+          << file.Name;
+    }
     // The program on two other desktops.
     for (const std::size_t r : {(w + 1) % std::size(kDesktops), (w + 2) % std::size(kDesktops)}) {
       ApplyLocaleSeparators(kDesktops[r].Separators);
@@ -447,6 +491,41 @@ TEST(TableExports, EveryTableReadsAsItIsShownByOtherProgramsAndOnOtherDesktops) 
   }
   ApplyLocaleSeparators(saved);
   LanguageEnglish = language;
+}
+
+// A table computed into a sheet that held a longer one, saved as csv
+// before (the Today table: its heading line a column short of a
+// conjunction's row, degree signs in it): the sheet cleared as the
+// dispatcher clears it, the new table's csv holds its own lines only, as a
+// new file's (ASCII without a byte-order mark).
+TEST(TableExports, ATableComputedAnewIsWrittenWithItsOwnLinesOnly) {
+  const TIntlSeparators saved = IntlSeparators;
+  ApplyLocaleSeparators(kDesktops[0].Separators);
+  test::TempFolder folder;
+  TWorkbook book(1);
+  const char* headings[] = {"Datum", "Zeit", "Objekt", "Ereignis"};
+  for (int c = 1; c <= 4; ++c) book.SetText(1, c, headings[c - 1]);
+  for (int r = 2; r <= 6; ++r) {
+    book.SetText(r, 1, "13.12.2026");
+    book.SetEntry(r, 2, "1" + WholeNumberText(r) + ":30");
+    book.SetText(r, 3, "Mond");
+    book.SetText(r, 4, "Konjunktion");
+    book.SetText(r, 5, WholeNumberText(r) + "\xC2\xB0" + "12'");
+  }
+  const std::string path = folder.File("tabelle.csv");
+  const workbook::TTextDialect csv{';', true, false};
+  std::string error;
+  ASSERT_TRUE(workbook::SaveSheetText(book, path, csv, error)) << error;
+  EXPECT_EQ(test::TempFolder::Read(path).substr(0, 32), "\xEF\xBB\xBF" "Datum;Zeit;Objekt;Ereignis;\r\n");
+  book.SetSelection(1, 1, 1, 1);
+  book.ClearRange(-1, -1, -1, -1, 1);
+  book.SetText(1, 1, "Satellit");
+  book.SetText(1, 2, "Bahnneigung");
+  book.SetText(2, 1, "ISS");
+  book.SetNumber(2, 2, 51.6);
+  ASSERT_TRUE(workbook::SaveSheetText(book, path, csv, error)) << error;
+  EXPECT_EQ(test::TempFolder::Read(path), "Satellit;Bahnneigung\r\nISS;51,6\r\n");
+  ApplyLocaleSeparators(saved);
 }
 
 }  // namespace

@@ -691,10 +691,10 @@ TEST_F(BadInputTest, GroupedHugeAndRuleFieldsOfTextFilesReadAsWritten) {
 
 // A save in place is proven by reading the file written back: a quote
 // never closed takes the cell typed beside it, or the quotes of a value
-// holding ';' further down, into its field; a last line ending in a lone
-// CR makes one line end of the next empty row's. The file then stays byte
-// for byte, no temporary file is left, and the reason names the first cell
-// that would read otherwise.
+// holding ';' further down, into its field. The file then stays byte for
+// byte, no temporary file is left, and the reason names the first cell
+// that would read otherwise. A last line ending in a lone CR is kept apart
+// from the rows typed below it: they are as wide as the file's lines.
 TEST_F(BadInputTest, ASaveInPlaceThatWouldReadOtherwiseLeavesTheFile) {
   struct Case {
     const char* Name;
@@ -706,8 +706,6 @@ TEST_F(BadInputTest, ASaveInPlaceThatWouldReadOtherwiseLeavesTheFile) {
       {"csv_unclosed_quote_edit_lost.csv", 2, 2, "4", "die Zelle A2 würde als „Notiz;1;4“ statt „Notiz;1“ zurückgelesen"},
       {"csv_unclosed_quote_edit_lost.csv", 4, 1, "x;y",
        "die Zelle A2 würde als „Notiz;1\nA;2\nx“ statt „Notiz;1“ zurückgelesen"},
-      {"tab_text_last_line_cr_row_added_moves_up.txt", 5, 1, "Text",
-       "die Zelle A4 würde als „Text“ statt leer zurückgelesen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + " " + c.Entry);
@@ -731,21 +729,24 @@ TEST_F(BadInputTest, ASaveInPlaceThatWouldReadOtherwiseLeavesTheFile) {
     EXPECT_EQ(TextOf(path), bytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no temporary file";
   }
-  // Another row between keeps the lone CR apart: saved, and read again as
-  // the sheet.
-  const std::string path = PathOf(std::string("next-") + "tab_text_last_line_cr_row_added_moves_up.txt");
-  fs::copy_file(Input("tab_text_last_line_cr_row_added_moves_up.txt"), path);
-  TWorkbook book;
-  ASSERT_EQ(Open(book, path), "");
-  ASSERT_TRUE(book.CommitEntry(4, 1, "Text"));
-  TTextSaveCheck proof;
-  std::string error;
-  ASSERT_TRUE(SaveSheetText(book, path, TabTextDialect(kFileTypeText), error, &proof)) << TextSaveReason(proof, true);
-  EXPECT_EQ(TextOf(path), "Name\tWert\nA\t1\nB\t2\rText\n");
-  TWorkbook again;
-  ASSERT_EQ(Open(again, path), "");
-  EXPECT_EQ(again.Text(4, 1), "Text");
-  EXPECT_EQ(again.Text(3, 2), "2");
+  // Typed into the next row or below an empty one: saved, and read again
+  // as the sheet.
+  for (const int row : {4, 5}) {
+    const std::string path = PathOf(std::to_string(row) + "-tab_text_last_line_cr_row_added_moves_up.txt");
+    fs::copy_file(Input("tab_text_last_line_cr_row_added_moves_up.txt"), path);
+    TWorkbook book;
+    ASSERT_EQ(Open(book, path), "");
+    ASSERT_TRUE(book.CommitEntry(row, 1, "Text"));
+    TTextSaveCheck proof;
+    std::string error;
+    ASSERT_TRUE(SaveSheetText(book, path, TabTextDialect(kFileTypeText), error, &proof))
+        << TextSaveReason(proof, true);
+    EXPECT_EQ(TextOf(path), row == 4 ? "Name\tWert\nA\t1\nB\t2\rText\t\n" : "Name\tWert\nA\t1\nB\t2\r\t\nText\t\n");
+    TWorkbook again;
+    ASSERT_EQ(Open(again, path), "");
+    EXPECT_EQ(again.Text(row, 1), "Text");
+    EXPECT_EQ(again.Text(3, 2), "2");
+  }
 }
 
 // .xlsx parts: what the workbook does not keep is counted from the

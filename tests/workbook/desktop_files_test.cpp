@@ -649,12 +649,12 @@ struct TTypedCase {
 TEST_F(DesktopFiles, ATypedDateIsSavedInTheFilesOwnForm) {
   const std::vector<TTypedCase> cases = {
       {"pandas.csv", "date,value\n2026-12-11,1.5\n2026-12-12,2.5\n", ',', "en_US", 4, 1, "12/13/2026",
-       "date,value\n2026-12-11,1.5\n2026-12-12,2.5\n2026-12-13\n"},
+       "date,value\n2026-12-11,1.5\n2026-12-12,2.5\n2026-12-13,\n"},
       {"french.txt", "Datum\tWert\r\n11/12/2026\t1,5\r\n25/12/2026\t2,5\r\n", 0, "en_US", 4, 1, "1/2/2027",
-       "Datum\tWert\r\n11/12/2026\t1,5\r\n25/12/2026\t2,5\r\n02/01/2027\r\n"},
+       "Datum\tWert\r\n11/12/2026\t1,5\r\n25/12/2026\t2,5\r\n02/01/2027\t\r\n"},
       {"us.txt", "date\tvalue\r\n12/31/2026\t1\r\n", 0, "de_DE", 2, 1, "13.12.2026",
        "date\tvalue\r\n12/13/2026\t1\r\n"},
-      {"japanese.csv", "d,v\n2026/12/11,2.5\n", ',', "de_DE", 3, 1, "1.2.2027", "d,v\n2026/12/11,2.5\n2027/02/01\n"},
+      {"japanese.csv", "d,v\n2026/12/11,2.5\n", ',', "de_DE", 3, 1, "1.2.2027", "d,v\n2026/12/11,2.5\n2027/02/01,\n"},
       {"grouped.txt", "x\r\n1 234,50\r\n1 234 567,25\r\n", 0, "fr_FR", 4, 1, "3,75",
        "x\r\n1 234,50\r\n1 234 567,25\r\n3,75\r\n"},
       // A file without dates takes its first in the form every desktop reads.

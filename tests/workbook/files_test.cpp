@@ -322,9 +322,9 @@ TEST_F(WorkbookFilesTest, TabTextAndSeparatedFiles) {
   const std::string text = PathOf("sheet.txt");
   ASSERT_TRUE(WriteWorkbookFile(book, text, kFileTypeText, error)) << error;
   // A new text with a character beyond ASCII is UTF-8 after its mark.
-  EXPECT_EQ(Slurp(text), "\xEF\xBB\xBFGröße °\t\t2,500\r\n5\r\n");
+  EXPECT_EQ(Slurp(text), "\xEF\xBB\xBFGröße °\t\t2,500\r\n5\t\t\r\n");
   ASSERT_TRUE(WriteWorkbookFile(book, text, kFileTypeTextValues, error)) << error;
-  EXPECT_EQ(Slurp(text), "\xEF\xBB\xBFGröße °\t\t2,5\r\n5\r\n");
+  EXPECT_EQ(Slurp(text), "\xEF\xBB\xBFGröße °\t\t2,5\r\n5\t\t\r\n");
   TWorkbook back(1);
   int type = 0;
   ASSERT_TRUE(ReadWorkbookFile(back, text, type, error)) << error;
@@ -336,7 +336,7 @@ TEST_F(WorkbookFilesTest, TabTextAndSeparatedFiles) {
   const std::string csv = PathOf("sheet.csv");
   ASSERT_TRUE(WriteSheetSeparated(book, csv, ';', error)) << error;
   // A formula's value, as in the tab text.
-  EXPECT_EQ(Slurp(csv), "\xEF\xBB\xBFGröße °;;2,5\r\n5\r\n");
+  EXPECT_EQ(Slurp(csv), "\xEF\xBB\xBFGröße °;;2,5\r\n5;;\r\n");
   // A quoted field keeps its separator; an unclosed quote takes the rest
   // of its line; empty lines stay empty rows.
   std::ofstream(csv, std::ios::binary) << "\"a;b\";c\r\n\r\nx;\xB0\n\"open;end\nlast";
@@ -357,7 +357,7 @@ TEST_F(WorkbookFilesTest, TabTextAndSeparatedFiles) {
   tricky.SetText(1, 3, "two\nlines");
   tricky.SetText(2, 1, "plain");
   ASSERT_TRUE(WriteSheetSeparated(tricky, csv, ';', error)) << error;
-  EXPECT_EQ(Slurp(csv), "\"x;y\";\"say \"\"hi\"\"\";\"two\nlines\"\r\nplain\r\n");
+  EXPECT_EQ(Slurp(csv), "\"x;y\";\"say \"\"hi\"\"\";\"two\nlines\"\r\nplain;;\r\n");
   TWorkbook back2(1);
   ASSERT_TRUE(ReadSeparatedIntoSheet(back2, csv, ';', error)) << error;
   EXPECT_EQ(back2.Text(1, 1), "x;y");

@@ -261,6 +261,72 @@ TEST(TextSave, ANumbersShortestTextCountsAsReadingItDoes) {
   }
 }
 
+// A text typed after an apostrophe stays a text through every file: the
+// .xlsx keeps it so (quotePrefix), the text and the csv written of it mark
+// it and count it, and the program reads either back as the same texts
+// typed as texts; typing a time over one makes it a time again.
+TEST(TextSave, ATextTypedAsATextStaysATextInEveryFile) {
+  IntlSeparators = kGerman;
+  test::TempFolder folder;
+  TWorkbook book;
+  const char* typed[] = {"'12:30", "'13.12.2026", "'2026-12-13 14:30", "'1,5"};
+  for (int c = 1; c <= 4; ++c) ASSERT_TRUE(book.CommitEntry(1, c, typed[c - 1]));
+  book.SetNumber(1, 5, 2.5);
+  book.SetText(1, 6, "2:30 PM");
+  std::string error;
+  const std::string xlsx = folder.File("typed.xlsx");
+  ASSERT_TRUE(WriteXlsx(book, xlsx, error)) << error;
+  TWorkbook fromXlsx;
+  ASSERT_TRUE(ReadXlsx(fromXlsx, xlsx, error)) << error;
+  for (const std::string& path : {folder.File("typed.txt"), folder.File("typed.csv")}) {
+    SCOPED_TRACE(path);
+    TTextSaveCheck check;
+    ASSERT_TRUE(SaveSheetText(fromXlsx, path, DialectOf(path), error, &check, false)) << error;
+    EXPECT_EQ(check.MarkedTexts, 5) << "the four typed texts and 2:30 PM";
+    EXPECT_EQ(Slurp(path), path.ends_with(".csv")
+                               ? "\"12:30\";\"13.12.2026\";\"2026-12-13 14:30\";\"1,5\";2,5;\"2:30 PM\"\r\n"
+                               : "'12:30\t'13.12.2026\t'2026-12-13 14:30\t'1,5\t2,5\t'2:30 PM\r\n");
+    TWorkbook back;
+    Read(back, path);
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(back.Entry(1, c), typed[c - 1]) << c;
+    EXPECT_EQ(back.CellKind(1, 6), TCellKind::Text);
+  }
+  ASSERT_TRUE(book.CommitEntry(1, 1, "12:45"));
+  EXPECT_EQ(book.CellKind(1, 1), TCellKind::Number);
+  EXPECT_FALSE(book.StyleAt(1, 1, 1).QuotePrefix);
+}
+
+// A file whose numbers do not show the decimal mark (1,234 and 767,625
+// alone, written on a German desktop) is named so after the save, with the
+// mark written; a text that needs its quotes for the separator (1,234 in
+// a ',' file) is counted as reading back as a number only, not as a text
+// its quotes keep one.
+TEST(TextSave, AFileThatDoesNotShowItsDecimalMarkIsNamed) {
+  IntlSeparators = kGerman;
+  test::TempFolder folder;
+  const std::string path = folder.File("mark.txt");
+  TWorkbook book;
+  Read(book, folder.Write("given.txt", Fixture("text_comma_desktop_numbers_read_thousandfold_on_point_desktop.txt")));
+  std::string error;
+  TTextSaveCheck check;
+  ASSERT_TRUE(SaveSheetText(book, folder.File("new.txt"), TabTextDialect(kFileTypeText), error, &check, false));
+  EXPECT_EQ(check.UnshownDecimal, ',');
+  EXPECT_EQ(check.UnshownExample, "1,234");
+  book.SetNumber(2, 2, 1.5);
+  ASSERT_TRUE(SaveSheetText(book, folder.File("shown.txt"), TabTextDialect(kFileTypeText), error, &check, false));
+  EXPECT_EQ(check.UnshownDecimal, 0);
+
+  TWorkbook texts;
+  texts.SetText(1, 1, "1,234");
+  texts.SetText(1, 2, "01067");
+  texts.SetNumber(1, 3, 2.5);
+  ASSERT_TRUE(SaveSheetText(texts, folder.File("comma.csv"), Csv(','), error, &check, false));
+  EXPECT_EQ(check.NumberTexts, 1);
+  EXPECT_EQ(check.NumberText, "1,234");
+  EXPECT_EQ(check.MarkedTexts, 1);
+  EXPECT_EQ(check.MarkedText, "01067");
+}
+
 TEST(TextSave, CommasAreReadAsTheFileMeansThem) {
   struct Case {
     bool German;
