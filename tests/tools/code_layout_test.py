@@ -441,21 +441,30 @@ def plain_writes(text):
     return [(number, what, line) for (number, what), line in sorted(found.items())]
 
 
+def uses_beside_the_road(homes, find, named):
+    """What `find` (a file's text -> (line number, what, line)) finds in the
+    program files outside `homes`: the places `named` ((path, what) -> its
+    reason) does not name, as "path:number: what: line", and the entries of
+    `named` that nothing found, sorted."""
+    faults, used = [], set()
+    for path in program_files(program_folders()):
+        if path in homes:
+            continue
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            for number, what, line in find(f.read()):
+                if (path, what) in named:
+                    used.add((path, what))
+                else:
+                    faults.append(f"{path}:{number}: {what}: {line}")
+    return faults, sorted(set(named) - used)
+
+
 class OneRoadForWrites(unittest.TestCase):
     def test_files_are_written_only_through_the_safe_write(self):
-        faults, used = [], set()
-        for path in program_files(program_folders()):
-            if path in SAFE_WRITE_HOMES:
-                continue
-            with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
-                for number, what, line in plain_writes(f.read()):
-                    if (path, what) in OWN_FILES:
-                        used.add((path, what))
-                    else:
-                        faults.append(f"{path}:{number}: {what}: {line}")
+        faults, unused = uses_beside_the_road(SAFE_WRITE_HOMES, plain_writes, OWN_FILES)
         self.assertEqual(faults, [], "write through platform/safe_file_write.h or platform/safe_output_file.h, a "
                                      "user's file with THardLinks::Keep (SaveUserFile)")
-        self.assertEqual(sorted(set(OWN_FILES) - used), [], "an entry of OWN_FILES no longer needed")
+        self.assertEqual(unused, [], "an entry of OWN_FILES no longer needed")
 
     def test_the_check_finds_a_write_however_it_is_spelt(self):
         for code in ['FILE* f = std::fopen(p, mode);', 'constexpr const char* kMode = "ab";\nFILE* f = fopen(p, kMode);',
@@ -559,19 +568,10 @@ JOURNAL_DOORS = ("FindInterruptedSave", "PutOldContentsBack", "KeepOldContents",
 
 class OneRoadForReads(unittest.TestCase):
     def test_files_are_read_only_on_the_one_road(self):
-        faults, used = [], set()
-        for path in program_files(program_folders()):
-            if path in READ_ROAD_HOMES:
-                continue
-            with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
-                for number, what, line in reads_beside_the_road(f.read()):
-                    if (path, what) in READS_BESIDE_THE_ROAD:
-                        used.add((path, what))
-                    else:
-                        faults.append(f"{path}:{number}: {what}: {line}")
+        faults, unused = uses_beside_the_road(READ_ROAD_HOMES, reads_beside_the_road, READS_BESIDE_THE_ROAD)
         self.assertEqual(faults, [], "read through platform/file_reading.h (OpenForReading, TInputFile, "
                                      "OpenStreamForReading) or ReadFileBytes")
-        self.assertEqual(sorted(set(READS_BESIDE_THE_ROAD) - used), [], "an entry no longer needed")
+        self.assertEqual(unused, [], "an entry no longer needed")
 
     def test_the_journals_doors_stand_on_the_road_alone(self):
         doors = []
