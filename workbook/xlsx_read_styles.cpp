@@ -97,10 +97,14 @@ TCellStyle StyleFromFormat(const ss::styles& styles, const std::map<std::size_t,
     style.Borders.Top = BorderLine(border->top);
     style.Borders.Bottom = BorderLine(border->bottom);
   }
-  if (const ss::protection_t* protection = styles.get_protection(format->protection)) {
+  if (xf < settings.CellFormats.size()) {
+    style.Protection.Locked = settings.CellFormats[xf].Locked;
+    style.Protection.Hidden = settings.CellFormats[xf].Hidden;
+  } else if (const ss::protection_t* protection = styles.get_protection(format->protection)) {
     style.Protection.Locked = protection->locked;
     style.Protection.Hidden = protection->formula_hidden || protection->hidden;
   }
+  if (format->font < settings.StruckFonts.size() && settings.StruckFonts[format->font]) style.Font.Strikeout = true;
   // The cell format names its number format by identifier: a code of the
   // file's own, or a built-in format by its number alone.
   const auto code = codes.find(format->number_format);

@@ -345,6 +345,28 @@ void ReadAllPrintTitles(const std::string& workbook, std::vector<TXlsxSheetSetti
   }
 }
 
+// The fonts of a styles part that are struck through, by font index: a
+// <strike/> without a value or with a true one.
+void ReadStruckFonts(const std::string& styles, std::vector<bool>& struck) {
+  const std::size_t start = styles.find("<fonts");
+  const std::size_t end = styles.find("</fonts>", start);
+  if (start == std::string::npos || end == std::string::npos) return;
+  const std::string part = styles.substr(start + 1, end - start - 1);
+  const auto fontAt = [&](std::size_t from) {
+    std::size_t at = part.find("<font", from);
+    while (at != std::string::npos && part.compare(at, 6, "<fonts") == 0) at = part.find("<font", at + 5);
+    return at;
+  };
+  for (std::size_t pos = fontAt(0); pos != std::string::npos;) {
+    const std::size_t next = fontAt(pos + 5);
+    const std::string one = part.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+    bool on = false;
+    for (const auto& strike : XmlElements(one, "strike")) on = strike.count("val") == 0 || Flag(strike, "val");
+    struck.push_back(on);
+    pos = next;
+  }
+}
+
 }  // namespace
 
 // The settings of one worksheet part (`xml`) into `s`: view, page set-up,
@@ -464,6 +486,7 @@ bool ReadXlsxSettings(TPreparedXlsx& archive, TXlsxSettings& settings, std::stri
       if (EndsWith(relation.first, "/styles")) stylesPart = relation.second;
     }
     if (!stylesPart.empty() && ReadEntry(archive, stylesPart, styles)) {
+      ReadStruckFonts(styles, settings.StruckFonts);
       const std::size_t start = styles.find("<cellXfs");
       const std::size_t end = styles.find("</cellXfs>", start);
       if (start != std::string::npos && end != std::string::npos) {
@@ -475,6 +498,10 @@ bool ReadXlsxSettings(TPreparedXlsx& archive, TXlsxSettings& settings, std::stri
           const std::string one = part.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
           TXlsxFormatSettings format;
           for (const auto& xf : XmlElements(one, "xf")) format.QuotePrefix = Flag(xf, "quotePrefix");
+          for (const auto& protection : XmlElements(one, "protection")) {
+            format.Locked = protection.count("locked") == 0 || Flag(protection, "locked");
+            format.Hidden = Flag(protection, "hidden");
+          }
           for (const auto& alignment : XmlElements(one, "alignment")) {
             format.Wrap = Flag(alignment, "wrapText");
             format.Horizontal = HorizontalCode(alignment);

@@ -48,12 +48,20 @@ struct TXlsxFormatSettings {
   // A text typed as a text ("quotePrefix", TCellStyle::QuotePrefix), which
   // orcus does not read.
   bool QuotePrefix = false;
+  // The cell protection of the format's <protection>: locked unless it says
+  // otherwise, as every spreadsheet program takes it. orcus gives a format
+  // without applyProtection the unlocked default and reads no "true".
+  bool Locked = true;
+  bool Hidden = false;
 };
 
 struct TXlsxSettings {
   std::vector<TXlsxSheetSettings> Sheets;        // in the workbook's sheet order
   std::vector<TXlsxFormatSettings> CellFormats;  // by cell format (xf) index
-  int ActiveSheet = 0;                           // 0-based
+  // By font index: the font is struck through (<strike/>, which orcus does
+  // not read).
+  std::vector<bool> StruckFonts;
+  int ActiveSheet = 0;  // 0-based
   // The day the dates count from and the document's properties (title,
   // author and so on, from the package's property parts).
   TWorkbookFileProperties Properties;

@@ -1265,6 +1265,12 @@ TEST_F(BadInputTest, EveryPartOfAWorkbookIsKeptOrCounted) {
       EXPECT_EQ(book.StyleAt(2, 4, 1).NumberFormat, libreOffice ? "yyyy\\-mm\\-dd" : "yyyy-mm-dd");
       EXPECT_EQ(book.StyleAt(2, 4, 1).NumberFormatId, kOwnNumberFormatId);
       EXPECT_EQ(book.StyleAt(2, 5, 1).NumberFormatId, libreOffice ? kOwnNumberFormatId : 14);
+      // A cell is locked unless its format says otherwise (LibreOffice
+      // writes "true"); a struck font stays struck.
+      EXPECT_EQ(book.StyleAt(3, 1, 1).Protection, (TProtection{true, false}));
+      EXPECT_EQ(book.StyleAt(3, 2, 1).Protection, (TProtection{false, true}));
+      EXPECT_TRUE(book.StyleAt(3, 3, 1).Font.Strikeout);
+      EXPECT_FALSE(book.StyleAt(3, 1, 1).Font.Strikeout);
       ASSERT_TRUE(data.Protection.has_value());
       TSheetProtection allowing;
       allowing.Sort = allowing.AutoFilter = allowing.FormatCells = true;
