@@ -94,13 +94,7 @@ void TakeStateRecords(const TMainFormState& state, TConfigSettings& settings) {
 
 TTableRequest TableRequestOf(const TEphemerisPeriodState& p, const TTableState& table,
                              const TComputingSettings& computing, std::uint8_t language) {
-  TTableRequest request;
-  request.Language = language;
-  request.Selection = p.Selection;
-  request.Config = p.TableConfig;
-  request.Start = p.Start;
-  request.End = p.End;
-  request.Step = p.Step;
+  TTableRequest request = PeriodRequest(language, p.Selection, p.TableConfig, p.Start, p.End, p.Step);
   request.Accuracy = computing.Accuracy;
   request.SecondEquinoxT = computing.SecondEquinox;
   request.RiseSet = RiseSetSettingsOf(computing);

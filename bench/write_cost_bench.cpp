@@ -97,6 +97,20 @@ std::string TabText() {
   });
 }
 
+// The case's Save as text of `book` to `copy`, a new file each time (the
+// file removed first, outside the count).
+void SaveAsNewText(benchmark::State& state, TWorkbook& book, const std::string& copy,
+                   const kvx::workbook::TTextDialect& dialect) {
+  std::string error;
+  for (auto _ : state) {
+    std::filesystem::remove(copy);
+    CALLGRIND_TOGGLE_COLLECT;
+    const bool saved = kvx::workbook::SaveSheetText(book, copy, dialect, error);
+    CALLGRIND_TOGGLE_COLLECT;
+    if (!saved) state.SkipWithError(error.c_str());
+  }
+}
+
 void BM_SaveAsText(benchmark::State& state) {
   TWorkbook book(1);
   std::string error;
@@ -139,14 +153,7 @@ void BM_SaveComputedAsText(benchmark::State& state) {
   book.SetNumberFormat("0,0000");
   const std::string copy = (Folder() / "computed.txt").string();
   const kvx::workbook::TTextDialect dialect = kvx::workbook::TabTextDialect(kvx::workbook::kFileTypeText);
-  std::string error;
-  for (auto _ : state) {
-    std::filesystem::remove(copy);
-    CALLGRIND_TOGGLE_COLLECT;
-    const bool saved = kvx::workbook::SaveSheetText(book, copy, dialect, error);
-    CALLGRIND_TOGGLE_COLLECT;
-    if (!saved) state.SkipWithError(error.c_str());
-  }
+  SaveAsNewText(state, book, copy, dialect);
 }
 BENCHMARK(BM_SaveComputedAsText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -195,14 +202,7 @@ void BM_SaveTableSheet(benchmark::State& state) {
   const std::string copy = (Folder() / (csv ? "table.csv" : "table.txt")).string();
   kvx::workbook::TTextDialect dialect = kvx::workbook::TabTextDialect(kvx::workbook::kFileTypeText);
   if (csv) dialect = kvx::workbook::TTextDialect{';', true, false};
-  std::string error;
-  for (auto _ : state) {
-    std::filesystem::remove(copy);
-    CALLGRIND_TOGGLE_COLLECT;
-    const bool saved = kvx::workbook::SaveSheetText(book, copy, dialect, error);
-    CALLGRIND_TOGGLE_COLLECT;
-    if (!saved) state.SkipWithError(error.c_str());
-  }
+  SaveAsNewText(state, book, copy, dialect);
 }
 BENCHMARK(BM_SaveTableSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 

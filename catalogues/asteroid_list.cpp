@@ -16,7 +16,6 @@
 #include "core/element_records.h"
 #include "core/text_conversion.h"
 #include "core/time_scales.h"
-#include "platform/busy_cursor.h"
 #include "platform/messages.h"
 #include "platform/save_failure.h"
 #include "platform/text_encoding.h"
@@ -38,25 +37,13 @@ TListFormat Planetoidentabelle::SavedAs(TElementFormat format) { return SavedFor
 // --- dispatcher -----------------------------------------------------------------
 
 bool Planetoidentabelle::Neuedateiladen(std::uint8_t& kind, const std::string& fileName, bool showMessages, int index) {
-  BusyCursorScope busy;
-  readError_.clear();
-  ClearSkipped();
-  std::string errorText;
-  const bool ok = ReadByFormat(*this, AsteroidFileFormats(), kind, fileName, showMessages, errorText);
-  if (errorText.empty()) errorText = readError_;
-
-  return FinishLoad(ok, fileName, errorText, index, showMessages, [this] { LoadBuiltInList(); });
+  return LoadByFormat(*this, AsteroidFileFormats(), kind, fileName, showMessages, index, [this] { LoadBuiltInList(); });
 }
 
 void Planetoidentabelle::LoadBuiltInList() {
-  ClearAndFree();
-  ClearSkipped();
-  for (const char* line : kBuiltInAsteroidLines) {
-    TAsteroidElements record;
-    if (ParseAsteroidCsvLine(line, NormalizeNames != 0, record) == TLineParse::Parsed) AddRecord(record);
-  }
-  SortItems();
-  BuiltInListShown = 1;
+  LoadBuiltInLines(kBuiltInAsteroidLines, [this](const char* line, TAsteroidElements& record) {
+    return ParseAsteroidCsvLine(line, NormalizeNames != 0, record);
+  });
 }
 
 // --- own text file ----------------------------------------------------------------
@@ -96,14 +83,7 @@ bool Planetoidentabelle::WriteOplFile(const std::string& fileName) {
   return WriteRecordFile<kAsteroidElementRecordSize>(
       fileName, SavedAs(TElementFormat::Binary),
       [](const TAsteroidElements& e) { return EncodeAsteroidElementRecord(e); },
-      [](const TAsteroidElements& e, const TAsteroidElementRecordBytes& bytes, TSaveRefusals& refusals) {
-        const TAsteroidElements read = DecodeAsteroidElementRecord(bytes);
-        if (read.Name != e.Name) {
-          RefuseName(e.Name, refusals);
-          return false;
-        }
-        return LineKeepsRecord(e, TForeignLineRead::Parsed, read, kAsteroidExact, refusals);
-      });
+      [](const TAsteroidElementRecordBytes& bytes) { return DecodeAsteroidElementRecord(bytes); }, kAsteroidExact);
 }
 
 // --- HomePlanet 3.0 ---------------------------------------------------------------

@@ -65,9 +65,6 @@ class Planetoidentabelle : public TElementList<TAsteroidElements> {
  private:
   // The name, encoding and equinox of `format`'s row, for its writer.
   static TListFormat SavedAs(TElementFormat format);
-  // Adds a parsed record under its name (the item text; for some formats
-  // the caller gives another text).
-  void AddRecord(const TAsteroidElements& record) { AppendItem(record.Name, record); }
   bool ReadMpcLines(const std::string& fileName, bool streamStart, bool dropRepeats, std::string& errorText);
   // Ends a catalogue reader: the items sorted, the database limit message
   // when the file held more, then true with the list marked loaded, or

@@ -12,7 +12,6 @@
 #include "catalogues/list_messages.h"
 #include "catalogues/text_line_reader.h"
 #include "core/element_records.h"
-#include "platform/busy_cursor.h"
 #include "platform/messages.h"
 #include "platform/save_failure.h"
 
@@ -28,24 +27,12 @@ constexpr const char* kOwnHeader = ":BAHNELEMENTE KOMETEN VAMUR EXT";
 TListFormat Kometentabelle::SavedAs(TElementFormat format) { return SavedFormatOf(CometFileFormats(), format); }
 
 bool Kometentabelle::Neuedateiladen(std::uint8_t& kind, const std::string& fileName, bool showMessages, int index) {
-  BusyCursorScope busy;
-  readError_.clear();
-  ClearSkipped();
-  std::string errorText;
-  const bool ok = ReadByFormat(*this, CometFileFormats(), kind, fileName, showMessages, errorText);
-  if (errorText.empty()) errorText = readError_;  // before the built-in list replaces the items
-  return FinishLoad(ok, fileName, errorText, index, showMessages, [this] { LoadBuiltInList(); });
+  return LoadByFormat(*this, CometFileFormats(), kind, fileName, showMessages, index, [this] { LoadBuiltInList(); });
 }
 
 void Kometentabelle::LoadBuiltInList() {
-  ClearAndFree();
-  ClearSkipped();
-  for (const char* line : kBuiltInCometLines) {
-    TCometElements record;
-    if (ParseCometCsvLine(line, record) == TLineParse::Parsed) AddRecord(record);
-  }
-  SortItems();
-  BuiltInListShown = 1;
+  LoadBuiltInLines(kBuiltInCometLines,
+                   [](const char* line, TCometElements& record) { return ParseCometCsvLine(line, record); });
 }
 
 int Kometentabelle::ReadOwnCsvFile(const std::string& fileName) {
@@ -72,14 +59,7 @@ bool Kometentabelle::ReadOkoFile(const std::string& fileName) {
 bool Kometentabelle::WriteOkoFile(const std::string& fileName) {
   return WriteRecordFile<kCometElementRecordSize>(
       fileName, SavedAs(TElementFormat::Binary), [](const TCometElements& e) { return EncodeCometElementRecord(e); },
-      [](const TCometElements& e, const TCometElementRecordBytes& bytes, TSaveRefusals& refusals) {
-        const TCometElements read = DecodeCometElementRecord(bytes);
-        if (read.Name != e.Name) {
-          RefuseName(e.Name, refusals);
-          return false;
-        }
-        return LineKeepsRecord(e, TForeignLineRead::Parsed, read, kCometExact, refusals);
-      });
+      [](const TCometElementRecordBytes& bytes) { return DecodeCometElementRecord(bytes); }, kCometExact);
 }
 
 }  // namespace kvx

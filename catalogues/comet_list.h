@@ -50,7 +50,6 @@ class Kometentabelle : public TElementList<TCometElements> {
   bool WriteTextListing(const std::string& fileName);
 
  private:
-  void AddRecord(const TCometElements& record) { AppendItem(record.Name, record); }
   // The name, encoding and equinox of `format`'s row, for its writer.
   static TListFormat SavedAs(TElementFormat format);
 };

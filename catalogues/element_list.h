@@ -29,6 +29,7 @@
 #include "catalogues/foreign_lines.h"
 #include "catalogues/list_messages.h"
 #include "catalogues/text_line_reader.h"
+#include "platform/busy_cursor.h"
 #include "platform/messages.h"
 #include "platform/text_encoding.h"
 
@@ -121,6 +122,21 @@ class TElementListBase {
   // and the skipped lines reported, true. The change hook is raised in both.
   bool FinishLoad(bool ok, const std::string& fileName, const std::string& errorText, int index, bool showMessages,
                   const std::function<void()>& loadBuiltIn);
+  // A whole load of `fileName` into `list` (a list's Neuedateiladen): read
+  // by ReadByFormat under the busy cursor, then FinishLoad with the reason
+  // the readers gave, taken before the built-in list replaces the items.
+  template <class TList>
+  bool LoadByFormat(TList& list, std::span<const TElementFileFormat<TList>> formats, std::uint8_t& code,
+                    const std::string& fileName, bool showMessages, int index,
+                    const std::function<void()>& loadBuiltIn) {
+    BusyCursorScope busy;
+    readError_.clear();
+    ClearSkipped();
+    std::string errorText;
+    const bool ok = ReadByFormat(list, formats, code, fileName, showMessages, errorText);
+    if (errorText.empty()) errorText = readError_;
+    return FinishLoad(ok, fileName, errorText, index, showMessages, loadBuiltIn);
+  }
   // Reads `fileName` into `list` by the rows of `formats` that read its
   // extension (catalogues/element_format_row.h); `code` gets the code of
   // the last row tried and stays when no row reads the extension (the
@@ -276,6 +292,23 @@ class TElementList : public TElementListBase {
     std::string key = ElementListSortKey(text);
     items_.push_back(Item{std::move(text), std::move(key), std::make_unique<Record>(record)});
   }
+  // Adds a parsed record under its name (the item text; for some formats
+  // the caller gives another text).
+  void AddRecord(const Record& record) { AppendItem(record.Name, record); }
+  // Replaces the items by the built-in list: each of `lines` through
+  // `parse` (line, record) -> TLineParse, the parsed records added; the
+  // list is then marked as showing the built-in list.
+  template <std::size_t N, typename Parse>
+  void LoadBuiltInLines(const char* const (&lines)[N], Parse parse) {
+    ClearAndFree();
+    ClearSkipped();
+    for (const char* line : lines) {
+      Record record;
+      if (parse(line, record) == TLineParse::Parsed) AddRecord(record);
+    }
+    SortItems();
+    BuiltInListShown = 1;
+  }
   // One line of a text file through `parse` (line, record, unusable field)
   // -> TLineParse: a parsed record appended, an unusable line kept as
   // skipped under its line number and field, a blank line passed over.
@@ -403,12 +436,13 @@ class TElementList : public TElementListBase {
   }
   // Writes every record through `encode` (N bytes each) in list order,
   // each as AsWritten gives it for `listFormat` (as the text files): a name
-  // without a form in its encoding is refused, and `keeps` (record, bytes,
-  // refusals) checks that each record reads back and notes it in the
-  // refusals when it does not. Refused objects are named in one message;
-  // then nothing is written.
-  template <std::size_t N, typename Encode, typename Keeps>
-  bool WriteRecordFile(const std::string& fileName, const TListFormat& listFormat, Encode encode, Keeps keeps) {
+  // without a form in its encoding is refused, and each record must read
+  // back through `decode` with its name whole and its values to `exact`
+  // (LineKeepsRecord); a record that does not is noted in the refusals.
+  // Refused objects are named in one message; then nothing is written.
+  template <std::size_t N, typename Encode, typename Decode, typename Precision>
+  bool WriteRecordFile(const std::string& fileName, const TListFormat& listFormat, Encode encode, Decode decode,
+                       const Precision& exact) {
     TSaveRefusals refusals(listFormat.Name, fileName);
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(Count()) * N);
@@ -416,7 +450,12 @@ class TElementList : public TElementListBase {
       const Record written = AsWritten(Data(k), listFormat);
       if (!KeepsEncoding(written.Name, written.Name, listFormat, refusals)) continue;
       const std::array<std::uint8_t, N> record = encode(written);
-      if (!keeps(written, record, refusals)) continue;
+      const Record read = decode(record);
+      if (read.Name != written.Name) {
+        RefuseName(written.Name, refusals);
+        continue;
+      }
+      if (!LineKeepsRecord(written, TForeignLineRead::Parsed, read, exact, refusals)) continue;
       bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
     }
     if (refusals.ShowIfAny()) return false;

@@ -7,10 +7,12 @@
 // Adding a kind: a row below with the next code, a name in `search_code`
 // (and kLast), and its quantity. A new `TEventQuantity` needs its case in
 // every switch over the quantities, which the compiler names
-// (-Wswitch): EventQuantityTraits below, the engine's SearchQuantity and
-// ExtremeValue (engine/search_extremum.cpp) and the refinement's
-// EventQuantitySine (events/event_refinement.cpp); and its name in
-// kEventQuantityNames (a static_assert asks for it). A row
+// (-Wswitch): EventQuantityTraits below and the engine's SearchQuantity
+// (engine/search_extremum.cpp); and its name in kEventQuantityNames (a
+// static_assert asks for it). Where its traits give it a signed angle or a
+// tracked sine, it needs its case in the engine's ExtremeValue or in the
+// refinement's EventQuantitySine (events/event_refinement.cpp), which take
+// only the quantities the traits name (a test calls every quantity). A row
 // that asks for a signed angle or a refinement its quantity cannot give
 // fails to compile (static_assert in event_kinds.cpp). The dialogs, the
 // almanac, the name tables and the writers take the row as it stands.

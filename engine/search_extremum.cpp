@@ -143,6 +143,7 @@ double ExtremeValue(TEventQuantity quantity, int body, double extreme, const TEp
   const TPhysicalBlock& p = r.Physical;
   // The quantities QuantityHasSignedAngle names, and no other (a test calls
   // every quantity).
+  if (!QuantityHasSignedAngle(quantity)) return extreme;
   switch (quantity) {
     case TEventQuantity::EarthLatitudeCosine:
       return ArcCosDeg(extreme) * Sign(p.subEarthLatC);
@@ -150,16 +151,7 @@ double ExtremeValue(TEventQuantity quantity, int body, double extreme, const TEp
       return ArcCosDeg(extreme) * Sign(SunLatitudeOf(body, p));
     case TEventQuantity::CentralMeridianSine:
       return ArcSinDeg(extreme) * Sign(p.centralMeridian1);
-    case TEventQuantity::HelioDistance:
-    case TEventQuantity::GeoDistance:
-    case TEventQuantity::Magnitude:
-    case TEventQuantity::SunElongationCosine:
-    case TEventQuantity::ElongationSine:
-    case TEventQuantity::RightAscension:
-    case TEventQuantity::OrbitLatitudeCosine:
-    case TEventQuantity::PhaseAngle:
-    case TEventQuantity::EarthLatitude:
-    case TEventQuantity::CentralMeridianCosine:
+    default:
       break;
   }
   return extreme;

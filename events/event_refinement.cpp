@@ -158,6 +158,7 @@ double EventQuantitySine(TEventQuantity quantity, int body, double hours, double
   TEphemerisResultRecord r;
   // The quantities QuantityHasTrackedSine names, and no other (a test calls
   // every quantity).
+  if (!QuantityHasTrackedSine(quantity)) return std::nan("");
   switch (quantity) {
     case TEventQuantity::SunElongationCosine: {
       // The body's and the Sun's apparent longitudes of the instant, as the
@@ -176,16 +177,7 @@ double EventQuantitySine(TEventQuantity quantity, int body, double hours, double
     case TEventQuantity::CentralMeridianCosine:
       if (!engine.planet(copy, body, at, r, 0)) return std::nan("");
       return SinDeg(r.Physical.centralMeridian1);
-    case TEventQuantity::HelioDistance:
-    case TEventQuantity::GeoDistance:
-    case TEventQuantity::Magnitude:
-    case TEventQuantity::ElongationSine:
-    case TEventQuantity::RightAscension:
-    case TEventQuantity::PhaseAngle:
-    case TEventQuantity::EarthLatitudeCosine:
-    case TEventQuantity::EarthLatitude:
-    case TEventQuantity::SunLatitudeCosine:
-    case TEventQuantity::CentralMeridianSine:
+    default:
       break;
   }
   return std::nan("");

@@ -84,6 +84,24 @@ void NoPlaceMessage(std::size_t number) {
 
 }  // namespace
 
+TResidualsFill ResidualsFillOf(const std::string& fileName, const TStateVector& state, double epoch,
+                               std::span<const TChosenObservation> chosen, double changeRate, std::uint8_t method,
+                               std::uint8_t topocentric) {
+  TResidualsFill fill;
+  fill.FileName = fileName;
+  fill.State = state;
+  fill.Epoch = epoch;
+  for (const TChosenObservation& c : chosen) {
+    fill.JD.push_back(c.JD);
+    fill.RA.push_back(c.RA);
+    fill.Dec.push_back(c.Dec);
+  }
+  fill.ChangeRate = changeRate;
+  fill.Method = method;
+  fill.Topocentric = topocentric;
+  return fill;
+}
+
 double ReduceHours(double difference) {
   double d = std::fmod(difference, 24.0);
   if (d > 12.0) d -= 24.0;
@@ -197,20 +215,12 @@ TCorrectionOutcome DifferentialCorrection(const TCorrectionInput& in) {
       return passFailed();
     }
     session.reset();
-    TResidualsFill fill;
-    fill.FileName = in.FileName;
-    fill.State = current;
-    fill.Epoch = epoch;
+    TResidualsFill fill =
+        ResidualsFillOf(in.FileName, current, epoch, in.Chosen, out.ChangeRate, out.Method, out.Topocentric);
     fill.HasResiduals = true;
-    fill.ChangeRate = out.ChangeRate;
-    fill.Method = out.Method;
-    fill.Topocentric = out.Topocentric;
     double sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const TChosenObservation& c = in.Chosen[i];
-      fill.JD.push_back(c.JD);
-      fill.RA.push_back(c.RA);
-      fill.Dec.push_back(c.Dec);
       const double dra = ReduceHours(c.RA - nominal.Ra[i]);
       const double ddec = c.Dec - nominal.Dec[i];
       fill.DRA.push_back(dra);

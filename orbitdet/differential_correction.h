@@ -37,6 +37,14 @@ struct TResidualsFill {
   std::uint8_t Topocentric = 1;
 };
 
+// The fill of a pass before its residuals: the file's name, the state
+// vector (equatorial J2000) and its epoch (JD TT), the observations' JD
+// (UT), RA (hours) and Dec (degrees), and the change rate (percent),
+// method and topocentric byte in force.
+TResidualsFill ResidualsFillOf(const std::string& fileName, const TStateVector& state, double epoch,
+                               std::span<const TChosenObservation> chosen, double changeRate, std::uint8_t method,
+                               std::uint8_t topocentric);
+
 // The residuals form as seen by the computation. ShowModal returns 6
 // (continue), 1 (reload for improvement), 5 (previous result), 7 (close) or
 // 2 (cancel); the getters give what the form holds after it closed.

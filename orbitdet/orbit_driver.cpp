@@ -179,18 +179,8 @@ bool RunOrbitDetermination(torbdet& od, TOrbitRun& run) {
     // Residual set-up.
     od.ObserverList = ObserverRecords(od, od.Chosen, topocentric != 0);
     od.MassFactor = 1.0;
-    TResidualsFill fill;
-    fill.FileName = run.FileName;
-    fill.State = od.StateVector;
-    fill.Epoch = od.Epoch;
-    for (const TChosenObservation& c : od.Chosen) {
-      fill.JD.push_back(c.JD);
-      fill.RA.push_back(c.RA);
-      fill.Dec.push_back(c.Dec);
-    }
-    fill.ChangeRate = rate;
-    fill.Method = method;
-    fill.Topocentric = topocentric;
+    const TResidualsFill fill =
+        ResidualsFillOf(run.FileName, od.StateVector, od.Epoch, od.Chosen, rate, method, topocentric);
     TOrbitElementRecord elements;
     const bool usable = run.View->Fill(fill, elements);
     // Decision.

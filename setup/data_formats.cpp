@@ -8,7 +8,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/save_failure.h"
-#include "platform/text_encoding.h"
+#include "setup/setup_file_reading.h"
 
 namespace kvx {
 
@@ -43,10 +43,6 @@ int FitDecimals(int slot, int wanted) {
   int decimals = std::clamp(wanted, SmallestDecimals(s.valueType), static_cast<int>(s.maxDecimals));
   if (DecimalsStep(s.valueType) == 2) decimals -= decimals % 2;
   return std::max(decimals, 0);
-}
-
-void ShowFileProblem(const std::string& german, const std::string& english) {
-  ShowMessage(german, english, MessageIcon::Error, MessageButtons::Ok, LanguageEnglish != 0 ? "Error" : "Fehler");
 }
 
 }  // namespace
@@ -218,11 +214,7 @@ DataFormatsFileProblem DecodeDataFormatsFile(std::string_view bytes, TDataFormat
 bool LoadDataFormatsFile(const std::string& path, TOpenedFile* seen) {
   const TOpenedFile before = TOpenedFile::Seen(path);
   std::string bytes;
-  std::string error;
-  if (!ReadFileBytes(path, bytes, error)) {
-    ShowFileProblem("Die Datei " + path + " kann nicht gelesen werden.", "The file " + path + " cannot be read.");
-    return false;
-  }
+  if (!ReadSetupFile(path, bytes)) return false;
   TDataFormats formats;
   int badSlot = -1;
   switch (DecodeDataFormatsFile(bytes, formats, badSlot)) {
@@ -235,17 +227,14 @@ bool LoadDataFormatsFile(const std::string& path, TOpenedFile* seen) {
                   "Dies ist keine Kandrevoltinex 4.6 Datei mit Datenformaten.", MessageIcon::Error);
       return false;
     case DataFormatsFileProblem::WrongSize:
-      ShowFileProblem("Die Datei " + path + " ist keine vollständige Datei mit Datenformaten (" +
-                          std::to_string(bytes.size()) + " statt 483 Bytes).",
-                      "The file " + path + " is not a complete data formats file (" + std::to_string(bytes.size()) +
-                          " instead of 483 bytes).");
+      ShowIncompleteSetupFile(path, "Datei mit Datenformaten", "data formats file", bytes.size(), kDataFormatsFileSize);
       return false;
     case DataFormatsFileProblem::BadValue: {
       const TDataFormatSlot& s = DataFormatSlots[static_cast<std::size_t>(badSlot)];
-      ShowFileProblem("Die Datei " + path + " enthält ein ungültiges Format für \"" + s.german + "\" (Größe " +
-                          std::to_string(badSlot) + ").",
-                      "The file " + path + " holds an invalid format for \"" + s.english + "\" (quantity " +
-                          std::to_string(badSlot) + ").");
+      ShowSetupFileProblem("Die Datei " + path + " enthält ein ungültiges Format für \"" + s.german + "\" (Größe " +
+                               std::to_string(badSlot) + ").",
+                           "The file " + path + " holds an invalid format for \"" + s.english + "\" (quantity " +
+                               std::to_string(badSlot) + ").");
       return false;
     }
   }

@@ -7,7 +7,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/save_failure.h"
-#include "platform/text_encoding.h"
+#include "setup/setup_file_reading.h"
 
 namespace kvx {
 
@@ -25,17 +25,13 @@ bool MagicMatches(std::string_view bytes) {
          bytes.substr(1, kMagic.size()) == kMagic;
 }
 
-void ShowFileProblem(const std::string& german, const std::string& english) {
-  ShowMessage(german, english, MessageIcon::Error, MessageButtons::Ok, LanguageEnglish != 0 ? "Error" : "Fehler");
-}
-
 bool EquinoxStorable(double year) {
   return std::isfinite(year) && year >= kEarliestEquinoxYear && year <= kLatestEquinoxYear;
 }
 
 void ShowBadEquinox(const std::string& path) {
-  ShowFileProblem("Das Äquinoktium in der Datei " + path + " liegt nicht zwischen -4000 und 10000.",
-                  "The equinox in the file " + path + " does not lie between -4000 and 10000.");
+  ShowSetupFileProblem("Das Äquinoktium in der Datei " + path + " liegt nicht zwischen -4000 und 10000.",
+                       "The equinox in the file " + path + " does not lie between -4000 and 10000.");
 }
 
 }  // namespace
@@ -84,11 +80,7 @@ TableConfigFileProblem DecodeTableConfigFile(std::string_view bytes, TTableConfi
 bool LoadTableConfigFile(const std::string& path, TTableConfigFile& file, TOpenedFile* seen) {
   const TOpenedFile before = TOpenedFile::Seen(path);
   std::string bytes;
-  std::string error;
-  if (!ReadFileBytes(path, bytes, error)) {
-    ShowFileProblem("Die Datei " + path + " kann nicht gelesen werden.", "The file " + path + " cannot be read.");
-    return false;
-  }
+  if (!ReadSetupFile(path, bytes)) return false;
   switch (DecodeTableConfigFile(bytes, file)) {
     case TableConfigFileProblem::None:
       if (seen != nullptr) *seen = before;
@@ -99,17 +91,15 @@ bool LoadTableConfigFile(const std::string& path, TTableConfigFile& file, TOpene
                   LanguageEnglish != 0 ? "Wrong file forma" : "Falsches Dateiformat");
       return false;
     case TableConfigFileProblem::WrongSize:
-      ShowFileProblem("Die Datei " + path + " ist keine vollständige Tabellenkonfigurationsdatei (" +
-                          std::to_string(bytes.size()) + " statt 22713 Bytes).",
-                      "The file " + path + " is not a complete table configuration file (" +
-                          std::to_string(bytes.size()) + " instead of 22713 bytes).");
+      ShowIncompleteSetupFile(path, "Tabellenkonfigurationsdatei", "table configuration file", bytes.size(),
+                              kTableConfigFileSize);
       return false;
     case TableConfigFileProblem::BadEquinox:
       ShowBadEquinox(path);
       return false;
     case TableConfigFileProblem::BadContent:
-      ShowFileProblem("Die Datei " + path + " enthält ungültige Werte und wurde nicht geladen.",
-                      "The file " + path + " holds invalid values and was not loaded.");
+      ShowSetupFileProblem("Die Datei " + path + " enthält ungültige Werte und wurde nicht geladen.",
+                           "The file " + path + " holds invalid values and was not loaded.");
       return false;
   }
   return false;

@@ -29,6 +29,10 @@ import subprocess
 import sys
 import tempfile
 
+# The loops of an include graph, as the source check finds them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "tools"))
+from code_layout_test import include_loops as loops_of_graph  # noqa: E402
+
 PROGRAM_FOLDERS = ["platform", "workbook", "core", "theories", "engine", "catalogues", "setup", "tables", "eclipses",
                    "events", "orbitdet", "app"]
 WINDOW = "app/ui/main_window"
@@ -284,51 +288,12 @@ def include_loops(texts):
     def module(name):
         return name.rsplit(".", 1)[0]
 
-    adjacent = collections.defaultdict(set)
+    graph = {module(n): set() for n in texts}
     for name, text in texts.items():
         for target in INCLUDE.findall(text):
             if target in texts and module(target) != module(name):
-                adjacent[module(name)].add(module(target))
-    modules = sorted({module(n) for n in texts})
-
-    # Tarjan's strongly connected components, without recursion.
-    index, low, on_stack, stack, loops = {}, {}, set(), [], []
-    for root in modules:
-        if root in index:
-            continue
-        work = [(root, iter(sorted(adjacent[root])))]
-        index[root] = low[root] = len(index)
-        stack.append(root)
-        on_stack.add(root)
-        while work:
-            node, successors = work[-1]
-            advanced = False
-            for nxt in successors:
-                if nxt not in index:
-                    index[nxt] = low[nxt] = len(index)
-                    stack.append(nxt)
-                    on_stack.add(nxt)
-                    work.append((nxt, iter(sorted(adjacent[nxt]))))
-                    advanced = True
-                    break
-                if nxt in on_stack:
-                    low[node] = min(low[node], index[nxt])
-            if advanced:
-                continue
-            work.pop()
-            if work:
-                low[work[-1][0]] = min(low[work[-1][0]], low[node])
-            if low[node] == index[node]:
-                component = []
-                while True:
-                    member = stack.pop()
-                    on_stack.discard(member)
-                    component.append(member)
-                    if member == node:
-                        break
-                if len(component) > 1:
-                    loops.append(sorted(component))
-    return sorted(loops)
+                graph[module(name)].add(module(target))
+    return loops_of_graph(graph)
 
 
 def duplicate_figures(rev):

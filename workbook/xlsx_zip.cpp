@@ -272,36 +272,33 @@ std::string StoredZip(const std::vector<Entry>& entries, const std::vector<std::
                                   ? static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(data.data()),
                                                                      static_cast<uInt>(data.size())))
                                   : entries[k].Crc;
+    // The fields from the version needed to the extra field's length, the
+    // same in the local header and in the directory.
+    auto putEntryFields = [&](std::string& to) {
+      Put(to, 20, 2);
+      Put(to, 0, 2);  // flags: sizes in the header
+      Put(to, 0, 2);  // stored
+      Put(to, 0, 4);  // time and date
+      Put(to, crc, 4);
+      Put(to, data.size(), 4);
+      Put(to, data.size(), 4);
+      Put(to, name.size(), 2);
+      Put(to, 0, 2);
+    };
     const std::uint64_t offset = out.size();
     Put(out, kLocalHeader, 4);
-    Put(out, 20, 2);
-    Put(out, 0, 2);  // flags: sizes in the header
-    Put(out, 0, 2);  // stored
-    Put(out, 0, 4);  // time and date
-    Put(out, crc, 4);
-    Put(out, data.size(), 4);
-    Put(out, data.size(), 4);
-    Put(out, name.size(), 2);
-    Put(out, 0, 2);
+    putEntryFields(out);
     out += name;
     parts.emplace_back(name, std::make_pair(out.size(), data.size()));
     out += data;
 
     Put(directory, kCentralHeader, 4);
-    Put(directory, 20, 2);
-    Put(directory, 20, 2);
-    Put(directory, 0, 2);
-    Put(directory, 0, 2);
-    Put(directory, 0, 4);
-    Put(directory, crc, 4);
-    Put(directory, data.size(), 4);
-    Put(directory, data.size(), 4);
-    Put(directory, name.size(), 2);
-    Put(directory, 0, 2);
-    Put(directory, 0, 2);
-    Put(directory, 0, 2);
-    Put(directory, 0, 2);
-    Put(directory, 0, 4);
+    Put(directory, 20, 2);  // version made by
+    putEntryFields(directory);
+    Put(directory, 0, 2);  // comment length
+    Put(directory, 0, 2);  // disk
+    Put(directory, 0, 2);  // internal attributes
+    Put(directory, 0, 4);  // external attributes
     Put(directory, offset, 4);
     directory += name;
     std::string().swap(data);

@@ -18,13 +18,12 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "setup/ui/edit_controls.h"
 
 namespace kvx {
 
 namespace {
-
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -50,32 +49,32 @@ QListWidget* NewList(QWidget* parent, const char* name) {
 TAsteroidenwahldlg::TAsteroidenwahldlg(TAsteroidDatabaseContext context, QWidget* parent)
     : QDialog(parent), context_(std::move(context)) {
   setObjectName("Asteroidenwahldlg");
-  setWindowTitle(Q("Planetoiden auswählen", "Select Asteroid"));
+  setWindowTitle(Tr("Planetoiden auswählen", "Select Asteroid"));
   SetHelpSection(this, "menu-objects");
   auto* grid = new QGridLayout(this);
   src_ = NewList(this, "SrcList");
   dst_ = NewList(this, "DstList");
   edit1_ = NewNamed<QLineEdit>("Edit1", this);
   edit2_ = NewNamed<QLineEdit>("Edit2", this);
-  auto* find1 = new QLabel(Q("&Suchen", "&Find"), this);
+  auto* find1 = new QLabel(Tr("&Suchen", "&Find"), this);
   find1->setBuddy(edit1_);
-  auto* find2 = new QLabel(Q("S&uchen", "F&ind"), this);
+  auto* find2 = new QLabel(Tr("S&uchen", "F&ind"), this);
   find2->setBuddy(edit2_);
   label3_ = NewNamed<QLabel>("Label3", this);
   label4_ = NewNamed<QLabel>("Label4", this);
   status_ = new QLabel(this);
   include_ = NewNamed<QPushButton>("IncludeBtn", QStringLiteral(">"), this);
   exclude_ = NewNamed<QPushButton>("ExcludeBtn", QStringLiteral("<"), this);
-  auto* reload = NewNamed<QPushButton>("Button1", Q("Neu laden", "Reload"), this);
-  auto* path = NewNamed<QPushButton>("Button2", Q("&Pfad ändern...", "Select path..."), this);
-  auto* clear1 = NewNamed<QPushButton>("Button3", Q("Löschen", "Clear"), this);
-  auto* clear2 = NewNamed<QPushButton>("Button4", Q("Löschen", "Clear"), this);
-  auto* inspect = NewNamed<QPushButton>("Button5", Q("Datenbank prüfen", "Inspect files"), this);
-  auto* all1 = NewNamed<QPushButton>("Button7", Q("A&lle auswählen", "Select all"), this);
-  auto* all2 = NewNamed<QPushButton>("Button8", Q("All&e auswählen", "Select all"), this);
+  auto* reload = NewNamed<QPushButton>("Button1", Tr("Neu laden", "Reload"), this);
+  auto* path = NewNamed<QPushButton>("Button2", Tr("&Pfad ändern...", "Select path..."), this);
+  auto* clear1 = NewNamed<QPushButton>("Button3", Tr("Löschen", "Clear"), this);
+  auto* clear2 = NewNamed<QPushButton>("Button4", Tr("Löschen", "Clear"), this);
+  auto* inspect = NewNamed<QPushButton>("Button5", Tr("Datenbank prüfen", "Inspect files"), this);
+  auto* all1 = NewNamed<QPushButton>("Button7", Tr("A&lle auswählen", "Select all"), this);
+  auto* all2 = NewNamed<QPushButton>("Button8", Tr("All&e auswählen", "Select all"), this);
   auto* ok = NewNamed<QPushButton>("OKBtn", QStringLiteral("OK"), this);
   ok->setDefault(true);
-  auto* cancel = NewNamed<QPushButton>("CancelBtn", Q("&Abbrechen", "&Cancel"), this);
+  auto* cancel = NewNamed<QPushButton>("CancelBtn", Tr("&Abbrechen", "&Cancel"), this);
 
   grid->addWidget(find1, 0, 0);
   grid->addWidget(edit1_, 0, 1);
@@ -281,16 +280,16 @@ TSelectAsteroidDlg::TSelectAsteroidDlg(const std::string& folder, const std::vec
     : QDialog(parent), observer_(observer) {
   setObjectName("SelectAsteroidDlg");
   SetHelpSection(this, "menu-ephemerides");
-  setWindowTitle(Q("Planetoid wählen", "Select asteroid"));
+  setWindowTitle(Tr("Planetoid wählen", "Select asteroid"));
   auto* grid = new QGridLayout(this);
-  auto* caption = new QLabel(Q("&Suchen:", "&Find:"), this);
+  auto* caption = new QLabel(Tr("&Suchen:", "&Find:"), this);
   search_ = NewNamed<QLineEdit>("Edit1", this);
   caption->setBuddy(search_);
   status_ = new QLabel(this);
   list_ = NewNamed<QListWidget>("ListBox1", this);
   list_->setUniformItemSizes(true);
   label2_ = NewNamed<QLabel>("Label2", this);
-  const TOkCancelRow buttons = MakeOkCancelRow(this, "", "", Q("&Abbrechen", "&Cancel"), QStringLiteral("OK"));
+  const TOkCancelRow buttons = MakeOkCancelRow(this, "", "", Tr("&Abbrechen", "&Cancel"), QStringLiteral("OK"));
   ok_ = buttons.Ok;
   // OK only with a file chosen.
   disconnect(ok_, &QPushButton::clicked, this, &QDialog::accept);

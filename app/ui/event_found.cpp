@@ -9,16 +9,13 @@
 #include "platform/globals.h"
 #include "platform/help.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
 
-namespace {
-QString Text(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
-}  // namespace
-
 TEreignisgefundenForm::TEreignisgefundenForm(const TEventFoundTexts& texts, bool offerDate, QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(Text("Ereignis gefunden", "Event found"));
+  setWindowTitle(Tr("Ereignis gefunden", "Event found"));
   auto* layout = new QVBoxLayout(this);
   // Label100 .. Label104 take the second, first, third, fourth and fifth text.
   const std::string* sources[5] = {&texts.Object, &texts.Heading, &texts.When, &texts.Details, &texts.NewDate};
@@ -36,10 +33,10 @@ TEreignisgefundenForm::TEreignisgefundenForm(const TEventFoundTexts& texts, bool
   labels_[4]->setVisible(offerDate);
 
   auto* buttons = new QHBoxLayout;
-  again_ = new QPushButton(Text("&Nochmals", "&Again"), this);
-  close_ = new QPushButton(Text("&Schließen", "C&lose"), this);
-  use_date_ = NewNamed<QPushButton>("Button500",
-                                    Text("&Datum weiterverwenden", "&Use this date for further calculations"), this);
+  again_ = new QPushButton(Tr("&Nochmals", "&Again"), this);
+  close_ = new QPushButton(Tr("&Schließen", "C&lose"), this);
+  use_date_ =
+      NewNamed<QPushButton>("Button500", Tr("&Datum weiterverwenden", "&Use this date for further calculations"), this);
   use_date_->setVisible(offerDate);
   again_->setDefault(true);
   buttons->addWidget(again_);

@@ -14,39 +14,36 @@
 #include "core/element_file_ranges.h"
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "setup/ui/edit_controls.h"
 
 namespace kvx {
 
-namespace {
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
-}  // namespace
-
 TSlectNDlg::TSlectNDlg(const std::vector<std::string>& names, std::int32_t first, std::int32_t last, QWidget* parent)
     : QDialog(parent) {
   setObjectName("SlectNDlg");
-  setWindowTitle(Q("Dateibereich wählen", "Select range in file"));
+  setWindowTitle(Tr("Dateibereich wählen", "Select range in file"));
   auto* grid = new QGridLayout(this);
   list_ = NewNamed<QListWidget>("ListBox1", this);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   for (const std::string& n : names) list_->addItem(QString::fromStdString(n));
   const int count = static_cast<int>(names.size());
-  auto* fromLabel = new QLabel(Q("Von", "From"), this);
-  auto* toLabel = new QLabel(Q("Bis", "To"), this);
+  auto* fromLabel = new QLabel(Tr("Von", "From"), this);
+  auto* toLabel = new QLabel(Tr("Bis", "To"), this);
   from_ = NewNamed<QSpinBox>("SpinEdit1", this);
   to_ = NewNamed<QSpinBox>("SpinEdit2", this);
   // From <= To <= count: the last entry may start a range too.
   from_->setRange(1, std::max(1, count));
   to_->setRange(1, std::max(1, count));
-  auto* findLabel = new QLabel(Q("&Suchen", "&Find"), this);
+  auto* findLabel = new QLabel(Tr("&Suchen", "&Find"), this);
   search_ = NewNamed<QLineEdit>("Edit1", this);
   findLabel->setBuddy(search_);
-  immediate_ = NewNamed<QCheckBox>("CheckBox1", Q("So&fort suchen", "S&earch immediately"), this);
-  search_button_ = NewNamed<QPushButton>("Button1", Q("S&uchen", "F&ind"), this);
+  immediate_ = NewNamed<QCheckBox>("CheckBox1", Tr("So&fort suchen", "S&earch immediately"), this);
+  search_button_ = NewNamed<QPushButton>("Button1", Tr("S&uchen", "F&ind"), this);
   status_ = NewNamed<QLabel>("Label3", this);
   auto* ok = new QPushButton("OK", this);
   ok->setDefault(true);
-  auto* cancel = new QPushButton(Q("Abbrechen", "Cancel"), this);
+  auto* cancel = new QPushButton(Tr("Abbrechen", "Cancel"), this);
   grid->addWidget(list_, 0, 0, 6, 1);
   grid->addWidget(fromLabel, 0, 1);
   grid->addWidget(from_, 0, 2);

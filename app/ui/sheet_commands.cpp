@@ -41,6 +41,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "setup/setup_routines.h"
 #include "setup/ui/column_titles_dialog.h"
 #include "workbook/ui/workbook_dialogs.h"
@@ -52,8 +53,6 @@ using workbook::TRange;
 using workbook::TWorkbook;
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 // The decimals commands and their counts.
 const std::map<std::string, int>& DecimalCommands() {

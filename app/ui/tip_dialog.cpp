@@ -14,12 +14,9 @@
 #include "app/ui/menu_commands.h"
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
-
-namespace {
-QString Text(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
-}  // namespace
 
 TTipOfTheDayForm::TTipOfTheDayForm(const TTipView& first, std::function<std::optional<TTipView>()> next,
                                    bool showAtStartup, QWidget* parent)
@@ -50,10 +47,10 @@ TTipOfTheDayForm::TTipOfTheDayForm(const TTipView& first, std::function<std::opt
 
   auto* bottom = new QHBoxLayout;
   check_ = NewNamed<QCheckBox>("ShowTipsCheck",
-                               Text("&Bei jedem Programmstart anzeigen", "&Show tip of the day at startup"), this);
+                               Tr("&Bei jedem Programmstart anzeigen", "&Show tip of the day at startup"), this);
   check_->setChecked(showAtStartup);
-  next_button_ = NewNamed<QPushButton>("NextBtn", Text("&Nächster Tip", "&Next tip"), this);
-  ok_ = NewNamed<QPushButton>("OkBtn", Text("&Schließen", "&Close"), this);
+  next_button_ = NewNamed<QPushButton>("NextBtn", Tr("&Nächster Tip", "&Next tip"), this);
+  ok_ = NewNamed<QPushButton>("OkBtn", Tr("&Schließen", "&Close"), this);
   ok_->setDefault(true);
   bottom->addWidget(check_);
   bottom->addStretch();

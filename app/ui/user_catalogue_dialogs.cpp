@@ -17,6 +17,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/text_encoding.h"
 #include "setup/ui/edit_controls.h"
 
@@ -24,7 +25,6 @@ namespace kvx {
 
 namespace {
 
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 QString U(const std::string& text) { return QString::fromStdString(text); }
 
 bool FileExists(const std::string& path) {
@@ -40,14 +40,14 @@ TdlgUsercat::TdlgUsercat(TUserCatalogueContext context, QWidget* parent)
     : QDialog(parent), context_(std::move(context)) {
   SetHelpSection(this, "menu-objects");
   setObjectName("dlgUsercat");
-  setWindowTitle(Q("Benutzerdefinierter Katalog", "User defined catalogue"));
+  setWindowTitle(Tr("Benutzerdefinierter Katalog", "User defined catalogue"));
   auto* grid = new QGridLayout(this);
   file_ = NewNamed<QLabel>("Label1", this);
   count_ = NewNamed<QLabel>("Label2", this);
   list_ = NewNamed<QListWidget>("ListBox1", this);
   list_->setUniformItemSizes(true);  // large catalogues
   memo_ = NewNamed<QLineEdit>("Memo1", this);
-  search_caption_ = new QLabel(Q("S&uchen:", "&Find:"), this);
+  search_caption_ = new QLabel(Tr("S&uchen:", "&Find:"), this);
   search_ = NewNamed<QLineEdit>("Edit1", this);
   search_caption_->setBuddy(search_);
   status_ = NewNamed<QLabel>("Label3", this);
@@ -55,12 +55,12 @@ TdlgUsercat::TdlgUsercat(TUserCatalogueContext context, QWidget* parent)
   progress_->setEnabled(false);
   progress_->setTextVisible(false);
 
-  auto* load = NewNamed<QPushButton>("LoadButton", Q("Katalog &laden", "&Load catalogue"), this);
-  auto* save = NewNamed<QPushButton>("SaveButton", Q("Katalog speichern", "Save catalogue"), this);
-  auto* none = NewNamed<QPushButton>("NoneButton", Q("&Keinen Katalog verwenden", "Use &no catalogue"), this);
-  auto* add = NewNamed<QPushButton>("AddButton", Q("Eintrag hinzu&fügen", "&Add item"), this);
-  auto* remove = NewNamed<QPushButton>("DeleteButton", Q("&Eintrag löschen", "&Delete item"), this);
-  auto* close = NewNamed<QPushButton>("CloseButton", Q("&Schließen", "&Close"), this);
+  auto* load = NewNamed<QPushButton>("LoadButton", Tr("Katalog &laden", "&Load catalogue"), this);
+  auto* save = NewNamed<QPushButton>("SaveButton", Tr("Katalog speichern", "Save catalogue"), this);
+  auto* none = NewNamed<QPushButton>("NoneButton", Tr("&Keinen Katalog verwenden", "Use &no catalogue"), this);
+  auto* add = NewNamed<QPushButton>("AddButton", Tr("Eintrag hinzu&fügen", "&Add item"), this);
+  auto* remove = NewNamed<QPushButton>("DeleteButton", Tr("&Eintrag löschen", "&Delete item"), this);
+  auto* close = NewNamed<QPushButton>("CloseButton", Tr("&Schließen", "&Close"), this);
 
   grid->addWidget(file_, 0, 0, 1, 2);
   grid->addWidget(count_, 1, 0, 1, 2);
@@ -104,9 +104,9 @@ void TdlgUsercat::Refresh() {
   if (!lines.empty() && lines.front() == kUserCatalogueFirstLine) {
     list_->addItems(ListItemTexts(lines));
     file_->setText(U(*context_.FileName));
-    count_->setText(QString::number(context_.Objects->Count()) + Q(" Objekte", " Objects"));
+    count_->setText(QString::number(context_.Objects->Count()) + Tr(" Objekte", " Objects"));
   } else {
-    file_->setText(Q("Kein Katalog", "No catalogue"));
+    file_->setText(Tr("Kein Katalog", "No catalogue"));
     count_->clear();
   }
   memo_->clear();
@@ -224,7 +224,7 @@ void ShowUserCatalogDialog(TUserCatalogueContext context, QWidget* parent) {
 
 TUserCatFind::TUserCatFind(const tuserlist& objects, QWidget* parent) : QDialog(parent) {
   setObjectName("UserCatFind");
-  setWindowTitle(Q("Objekt aus benutzerdefinertem Katalog wählen", "Select Object in user defined catalogue"));
+  setWindowTitle(Tr("Objekt aus benutzerdefinertem Katalog wählen", "Select Object in user defined catalogue"));
   auto* grid = new QGridLayout(this);
   list_ = NewNamed<QListWidget>("ListBox1", this);
   list_->setUniformItemSizes(true);
@@ -232,11 +232,11 @@ TUserCatFind::TUserCatFind(const tuserlist& objects, QWidget* parent) : QDialog(
   names.reserve(objects.Count());
   for (int i = 0; i < objects.Count(); ++i) names.push_back(U(objects.Item(i)->Name));
   list_->addItems(names);
-  auto* caption = new QLabel(Q("&Suchen nach:", "&Search for:"), this);
+  auto* caption = new QLabel(Tr("&Suchen nach:", "&Search for:"), this);
   search_ = NewNamed<QLineEdit>("Edit1", this);
   caption->setBuddy(search_);
   status_ = NewNamed<QLabel>("Label2", this);
-  const TOkCancelRow buttons = MakeOkCancelRow(this, "", "", Q("&Abbrechen", "&Cancel"), QStringLiteral("OK"));
+  const TOkCancelRow buttons = MakeOkCancelRow(this, "", "", Tr("&Abbrechen", "&Cancel"), QStringLiteral("OK"));
   ok_ = buttons.Ok;
   grid->addWidget(caption, 0, 0);
   grid->addWidget(search_, 0, 1);

@@ -19,13 +19,12 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/settings_store.h"
 
 namespace kvx {
 
 namespace {
-
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 // A Julian day typed with "," or "."; NaN when it is not a number.
 double ReadJd(const QLineEdit& edit) {
@@ -40,15 +39,15 @@ TFrmAsteroidDatabase::TFrmAsteroidDatabase(const std::string& dataFolder, QWidge
     : QDialog(parent), source_(dataFolder), destination_(dataFolder) {
   SetHelpSection(this, "file-tools");
   setObjectName("FrmAsteroidDatabase");
-  setWindowTitle(Q("Asteroiden-Binärdateien erzeugen", "Create binary Asteroid database"));
+  setWindowTitle(Tr("Asteroiden-Binärdateien erzeugen", "Create binary Asteroid database"));
   auto* column = new QVBoxLayout(this);
-  complete_ = new QCheckBox(Q("Gesamte Datei verwenden", "Use complete file"), this);
+  complete_ = new QCheckBox(Tr("Gesamte Datei verwenden", "Use complete file"), this);
   complete_->setObjectName("CheckBox1");
   period_ = new QGroupBox(this);
   period_->setObjectName("GroupBox1");
   auto* grid = new QGridLayout(period_);
-  from_ = new QLabel(Q("Von", "From"), period_);
-  to_ = new QLabel(Q("bis", "to"), period_);
+  from_ = new QLabel(Tr("Von", "From"), period_);
+  to_ = new QLabel(Tr("bis", "to"), period_);
   jd1_ = new QLineEdit(period_);
   jd1_->setObjectName("FloatEdit1");
   jd2_ = new QLineEdit(period_);
@@ -62,12 +61,12 @@ TFrmAsteroidDatabase::TFrmAsteroidDatabase(const std::string& dataFolder, QWidge
   label2_ = new QLabel(this);
   label2_->setObjectName("Label2");
   label2_->setMinimumWidth(420);
-  start_ = new QPushButton(Q("&Konvertieren", "&Start"), this);
+  start_ = new QPushButton(Tr("&Konvertieren", "&Start"), this);
   start_->setObjectName("Button3");
-  stopButton_ = new QPushButton(Q("Stopp", "Stop"), this);
+  stopButton_ = new QPushButton(Tr("Stopp", "Stop"), this);
   stopButton_->setObjectName("Button1");
   stopButton_->setEnabled(false);
-  auto* close = new QPushButton(Q("&Schließen", "&Close"), this);
+  auto* close = new QPushButton(Tr("&Schließen", "&Close"), this);
   close->setObjectName("CancelBtn");
   column->addWidget(complete_);
   column->addWidget(period_);

@@ -17,6 +17,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/save_failure.h"
 #include "platform/settings_store.h"
 
@@ -25,8 +26,6 @@ namespace kvx {
 namespace {
 
 constexpr const char* kSection = "Astorbtool";
-
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 }  // namespace
 
@@ -38,18 +37,18 @@ TMainform_astorb::TMainform_astorb(QWidget* owner) : QDialog(owner) {
   SetHelpSection(this, "file-tools");
   setObjectName(QStringLiteral("Mainform_astorb"));
   setModal(true);
-  setWindowTitle(Q("ASTORB.DAT/MPCORB.DAT-Konvertierungstool", "ASTORB.DAT/MPCORB.DAT converting tool"));
+  setWindowTitle(Tr("ASTORB.DAT/MPCORB.DAT-Konvertierungstool", "ASTORB.DAT/MPCORB.DAT converting tool"));
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QMenuBar(this);
   layout->setMenuBar(bar);
-  fileMenu_ = bar->addMenu(Q("&Datei", "&File"));
+  fileMenu_ = bar->addMenu(Tr("&Datei", "&File"));
   fileMenu_->setObjectName(QStringLiteral("Datei1"));
-  QAction* open = fileMenu_->addAction(Q("&Öffnen...", "&Open..."));
+  QAction* open = fileMenu_->addAction(Tr("&Öffnen...", "&Open..."));
   open->setObjectName(QStringLiteral("ffnen1"));
   connect(open, &QAction::triggered, this, [this] { OpenClick(); });
-  QAction* closeItem = fileMenu_->addAction(Q("&Schließen", "&Close"));
+  QAction* closeItem = fileMenu_->addAction(Tr("&Schließen", "&Close"));
   connect(closeItem, &QAction::triggered, this, &QDialog::close);
-  settingsMenu_ = bar->addMenu(Q("&Einstellungen", "&Settings"));
+  settingsMenu_ = bar->addMenu(Tr("&Einstellungen", "&Settings"));
   settingsMenu_->setObjectName(QStringLiteral("Einstellungen1"));
   auto* group = new QActionGroup(this);
   group->setExclusive(true);
@@ -57,14 +56,14 @@ TMainform_astorb::TMainform_astorb(QWidget* owner) : QDialog(owner) {
                              {"VamurFormaterzeugen1", "Kandrevoltinex-Format", "Kandrevoltinex format"},
                              {"HomePlanetFormaterzeugen1", "&HomePlanet-Format", "&Home Planet format"}};
   for (int k = 0; k < 3; ++k) {
-    kinds_[k] = settingsMenu_->addAction(Q(names[k][1], names[k][2]));
+    kinds_[k] = settingsMenu_->addAction(Tr(names[k][1], names[k][2]));
     kinds_[k]->setObjectName(QString::fromLatin1(names[k][0]));
     kinds_[k]->setCheckable(true);
     group->addAction(kinds_[k]);
     connect(kinds_[k], &QAction::triggered, this, [this, k] { SetAstorbFormatKind(k); });
   }
   settingsMenu_->addSeparator();
-  internationalItem_ = settingsMenu_->addAction(Q("&Internationale Einstellungen", "&International settings"));
+  internationalItem_ = settingsMenu_->addAction(Tr("&Internationale Einstellungen", "&International settings"));
   internationalItem_->setObjectName(QStringLiteral("UseInternationalSettings1"));
   internationalItem_->setCheckable(true);
   connect(internationalItem_, &QAction::triggered, this, [this](bool on) { SetAstorbInternational(on); });
@@ -75,23 +74,23 @@ TMainform_astorb::TMainform_astorb(QWidget* owner) : QDialog(owner) {
   panel_->setFrameShadow(QFrame::Sunken);
   layout->addWidget(panel_);
   note_ =
-      new QLabel(Q("Nur für das Astorb-Dateiformat ab 1998-01-08", "For the Astorb fileformat since 1998-01-08 only"));
+      new QLabel(Tr("Nur für das Astorb-Dateiformat ab 1998-01-08", "For the Astorb fileformat since 1998-01-08 only"));
   note_->setObjectName(QStringLiteral("Label3"));
   layout->addWidget(note_);
   file_ = new QLabel;
   file_->setObjectName(QStringLiteral("Label1"));
   layout->addWidget(file_);
   auto* countRow = new QHBoxLayout;
-  countRow->addWidget(new QLabel(Q("Zeilen", "Lines")));
+  countRow->addWidget(new QLabel(Tr("Zeilen", "Lines")));
   counter_ = new QLabel;
   counter_->setObjectName(QStringLiteral("Label2"));
   countRow->addWidget(counter_, 1);
   layout->addLayout(countRow);
   auto* buttons = new QHBoxLayout;
-  stop_button_ = new QPushButton(Q("&Abbruch", "&Stop"));
+  stop_button_ = new QPushButton(Tr("&Abbruch", "&Stop"));
   stop_button_->setObjectName(QStringLiteral("Button1"));
   connect(stop_button_, &QPushButton::clicked, this, [this] { StopClick(); });
-  close_ = new QPushButton(Q("&Schließen", "&Close"));
+  close_ = new QPushButton(Tr("&Schließen", "&Close"));
   close_->setObjectName(QStringLiteral("BitBtn1"));
   connect(close_, &QPushButton::clicked, this, &QDialog::close);
   buttons->addWidget(stop_button_);
@@ -125,9 +124,9 @@ void TMainform_astorb::SetAstorbInternational(bool international) {
 void TMainform_astorb::ShowAstorbFormatLabel() {
   static const char* const kNames[3] = {"CSV Format", "Kandrevoltinex *.csv Format", "Home Planet *.csv Format"};
   QString text = QString::fromLatin1(kNames[kind_]);
-  text += Q("   Dezimal: ", "   Decimal: ");
+  text += Tr("   Dezimal: ", "   Decimal: ");
   text += international_ ? QStringLiteral("<.> ") : QStringLiteral("<,> ");
-  text += Q("Trennzeichen:", "Separator:");
+  text += Tr("Trennzeichen:", "Separator:");
   text += international_ ? QStringLiteral(" <,>") : QStringLiteral(" <;>");
   panel_->setText(text);
 }
@@ -156,7 +155,7 @@ void TMainform_astorb::Convert(const std::string& fileName) {
                   MessageButtons::YesNo) != MessageResult::Yes) {
     return;
   }
-  file_->setText(Q("Datei: ", "File: ") + QString::fromStdString(fileName));
+  file_->setText(Tr("Datei: ", "File: ") + QString::fromStdString(fileName));
   stop_ = false;
   busy_ = true;
   fileMenu_->setEnabled(false);
@@ -165,7 +164,7 @@ void TMainform_astorb::Convert(const std::string& fileName) {
   close_->setEnabled(false);
   const QString oldNote = note_->text();
   if (kind != TCatalogueKind::Astorb)
-    note_->setText(Q("Erzeuge Datei im Kandrevoltinex - Format", "Creating Kandrevoltinex format"));
+    note_->setText(Tr("Erzeuge Datei im Kandrevoltinex - Format", "Creating Kandrevoltinex format"));
   const TConversionCallback callback = [this](long written) {
     counter_->setText(QString::number(written));
     QApplication::processEvents();
@@ -191,10 +190,10 @@ void TMainform_astorb::Convert(const std::string& fileName) {
   const std::string written = std::to_string(result.Written);
   const std::string skipped = std::to_string(result.Skipped);
   if (result.Stopped) {
-    counter_->setText(Q("%1. Abgebrochen, %2 übersprungen.", "%1. Stopped, %2 skipped.")
+    counter_->setText(Tr("%1. Abgebrochen, %2 übersprungen.", "%1. Stopped, %2 skipped.")
                           .arg(QString::fromStdString(written), QString::fromStdString(skipped)));
   } else {
-    counter_->setText(Q("%1. Fertig. %2 übersprungen.", "%1. Fertig. %2 skipped.")
+    counter_->setText(Tr("%1. Fertig. %2 übersprungen.", "%1. Fertig. %2 skipped.")
                           .arg(QString::fromStdString(written), QString::fromStdString(skipped)));
   }
   ReportUnusableRecords(result, fileName);

@@ -17,12 +17,11 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
 
 namespace {
-
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 QString Fixed(double x, int decimals) { return QString::fromStdString(FixedPointText(x, decimals)); }
 
@@ -55,7 +54,7 @@ QLineEdit* AddRow(QGridLayout* grid, int row, const QString& label, const QStrin
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  box->button(QDialogButtonBox::Cancel)->setText(Q("Abbrechen", "Cancel"));
+  box->button(QDialogButtonBox::Cancel)->setText(Tr("Abbrechen", "Cancel"));
   QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return box;
@@ -98,7 +97,7 @@ QDialog* ResultWindow(QWidget* owner, const char* name, const QString& title, co
     layout->addWidget(close, 0, Qt::AlignRight);
   }
   window->setWindowTitle(title);
-  window->findChild<QPushButton*>(QStringLiteral("Schliessen"))->setText(Q("Schließen", "Close"));
+  window->findChild<QPushButton*>(QStringLiteral("Schliessen"))->setText(Tr("Schließen", "Close"));
   auto* grid = window->findChild<QGridLayout*>();
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const int row = static_cast<int>(i);
@@ -200,8 +199,8 @@ void TCalculatorDialog::accept() {
 
 bool InputSemimajorAxis(bool hints, double& a, QWidget* owner) {
   TCalculatorDialog dialog(owner);
-  const TInputFrame frame = StartInput(dialog, "TEing_a", Q("Große Halbachse", "Semimajor axis"), hints);
-  QLineEdit* edit = AddRow(frame.Grid, 0, Q("a (&in AE)", "a (&in AU)"), Fixed(a, 8), "Edit_a");
+  const TInputFrame frame = StartInput(dialog, "TEing_a", Tr("Große Halbachse", "Semimajor axis"), hints);
+  QLineEdit* edit = AddRow(frame.Grid, 0, Tr("a (&in AE)", "a (&in AU)"), Fixed(a, 8), "Edit_a");
   FinishInput(dialog, frame);
   dialog.AddCheck(edit, NumberCheck([](double x) { return x > 0; },
                                     {"Bitte eine positive Zahl für a eingeben!", "Please enter a positive number!"}));
@@ -211,9 +210,9 @@ bool InputSemimajorAxis(bool hints, double& a, QWidget* owner) {
 }
 
 void ShowAxisAndDailyMotion(bool hints, double a, double n, QWidget* owner) {
-  ShowResults(owner, "TAusg_taegl", Q("Bahnelemente a und n", "Semimajor axis and mean motion"),
-              {Q("gr. Halbachse (AE):", "Semimajor axis (AU):"), Q("Tägliche Bewegung (°):", "Mean motion (°/day):")},
-              {Q("&Kopieren", "&Copy")}, {Fixed(a, 8), Fixed(n, 8)}, hints);
+  ShowResults(owner, "TAusg_taegl", Tr("Bahnelemente a und n", "Semimajor axis and mean motion"),
+              {Tr("gr. Halbachse (AE):", "Semimajor axis (AU):"), Tr("Tägliche Bewegung (°):", "Mean motion (°/day):")},
+              {Tr("&Kopieren", "&Copy")}, {Fixed(a, 8), Fixed(n, 8)}, hints);
 }
 
 // --- perihelion distance ----------------------------------------------------------------------------
@@ -224,7 +223,7 @@ bool InputAQTransformation(bool hints, double& aq, double& e, std::uint8_t direc
       StartInput(dialog, "TQ_A_Form",
                  direction != 0 ? QStringLiteral("Transformation a->q") : QStringLiteral("Transformation q->a"), hints);
   QLineEdit* aEdit =
-      AddRow(frame.Grid, 0, direction != 0 ? Q("a (&in AE)", "a (&in AU)") : Q("q (&in AE)", "q (&in AU)"),
+      AddRow(frame.Grid, 0, direction != 0 ? Tr("a (&in AE)", "a (&in AU)") : Tr("q (&in AE)", "q (&in AU)"),
              Fixed(aq, 8), "Edit_a");
   QLineEdit* eEdit = AddRow(frame.Grid, 1, QStringLiteral("&e"), Fixed(e, 8), "Edit_e");
   FinishInput(dialog, frame);
@@ -239,9 +238,9 @@ bool InputAQTransformation(bool hints, double& aq, double& e, std::uint8_t direc
 
 void ShowAQResult(bool hints, double a, double q, QWidget* owner) {
   ShowResults(
-      owner, "Tq_a_ausform", Q("Bahnelemente a und q", "A and q"),
-      {Q("gr. Halbachse (AE):", "Semimajor axis (AU):"), Q("Periheldistanz (AE):", "Perihelion distance (AU):")},
-      {Q("&Kopieren", "&Copy"), Q("Ko&pieren", "Co&py")}, {Fixed(a, 8), Fixed(q, 8)}, hints);
+      owner, "Tq_a_ausform", Tr("Bahnelemente a und q", "A and q"),
+      {Tr("gr. Halbachse (AE):", "Semimajor axis (AU):"), Tr("Periheldistanz (AE):", "Perihelion distance (AU):")},
+      {Tr("&Kopieren", "&Copy"), Tr("Ko&pieren", "Co&py")}, {Fixed(a, 8), Fixed(q, 8)}, hints);
 }
 
 // --- orientation elements ----------------------------------------------------------------------------
@@ -250,13 +249,13 @@ bool InputOrbitOrientationElements(bool hints, TOrientationRecord& r, double jd,
   TCalculatorDialog dialog(owner);
   const TInputFrame frame =
       StartInput(dialog, "TBahnlageelementeform",
-                 Q("Transformation der Bahnlageelemente", "Precession of orbital elements"), hints);
+                 Tr("Transformation der Bahnlageelemente", "Precession of orbital elements"), hints);
   QGridLayout* grid = frame.Grid;
   QLineEdit* iEdit = AddRow(grid, 0, QStringLiteral("&i:"), Fixed(r.Inclination, 8), "Edit_i");
-  QLineEdit* nodeEdit = AddRow(grid, 1, Q("&Knoten:", "&Node:"), Fixed(r.Node, 8), "Edit_Kn");
-  QLineEdit* perEdit = AddRow(grid, 2, Q("&Perihel:", "&Perihelion:"), Fixed(r.Perihelion, 8), "Edit_Per");
-  QLineEdit* oldEdit = AddRow(grid, 3, Q("&Altes Äquinoktium:", "&Old equinox:"), Fixed(r.OldEquinox, 2), "Edit_alt");
-  QLineEdit* newEdit = AddRow(grid, 4, Q("&Neues Äquinoktium:", "N&ew equinox:"), Fixed(r.NewEquinox, 2), "Edit_neu");
+  QLineEdit* nodeEdit = AddRow(grid, 1, Tr("&Knoten:", "&Node:"), Fixed(r.Node, 8), "Edit_Kn");
+  QLineEdit* perEdit = AddRow(grid, 2, Tr("&Perihel:", "&Perihelion:"), Fixed(r.Perihelion, 8), "Edit_Per");
+  QLineEdit* oldEdit = AddRow(grid, 3, Tr("&Altes Äquinoktium:", "&Old equinox:"), Fixed(r.OldEquinox, 2), "Edit_alt");
+  QLineEdit* newEdit = AddRow(grid, 4, Tr("&Neues Äquinoktium:", "N&ew equinox:"), Fixed(r.NewEquinox, 2), "Edit_neu");
   // The equinox buttons: 2000.0, 1950.0 and the equinox of the main window's date.
   const double dateEquinox = EquinoxOfJd(jd);
   int row = 3;
@@ -266,7 +265,7 @@ bool InputOrbitOrientationElements(bool hints, TOrientationRecord& r, double jd,
     for (const auto& [name, value] : {std::pair<QString, double>{QStringLiteral("2000"), 2000.0},
                                       std::pair<QString, double>{QStringLiteral("1950"), 1950.0},
                                       std::pair<QString, double>{QStringLiteral("Datum"), dateEquinox}}) {
-      auto* button = new QPushButton(name == QStringLiteral("Datum") ? Q("Datum", "Date") : name);
+      auto* button = new QPushButton(name == QStringLiteral("Datum") ? Tr("Datum", "Date") : name);
       button->setObjectName(QStringLiteral("Knopf") + name + suffix);
       button->setAutoDefault(false);
       QObject::connect(button, &QPushButton::clicked, target,
@@ -275,7 +274,7 @@ bool InputOrbitOrientationElements(bool hints, TOrientationRecord& r, double jd,
     }
     ++row;
   }
-  auto* flag = new QCheckBox(Q("Perihelwert ist &Perihellänge", "Perihelion value is &longitude of perihelion"));
+  auto* flag = new QCheckBox(Tr("Perihelwert ist &Perihellänge", "Perihelion value is &longitude of perihelion"));
   flag->setObjectName(QStringLiteral("Perihellaenge"));
   flag->setChecked(r.LongitudeOfPerihelion != 0);
   FinishInput(dialog, frame, flag);
@@ -298,10 +297,10 @@ bool InputOrbitOrientationElements(bool hints, TOrientationRecord& r, double jd,
 
 void ShowOrbitOrientationResult(bool hints, const TOrientationRecord& r, QWidget* owner) {
   const QString perihelion =
-      r.LongitudeOfPerihelion != 0 ? Q("Perihellänge:", "Long. of perihelion:") : Q("Perihel:", "Perihelon:");
-  ShowResults(owner, "TBahnlageanzeigeform", Q("Bahnlageelemente", "Orientation elements"),
-              {QStringLiteral("i:"), Q("Knoten:", "Node:"), perihelion, Q("Äquinoktium:", "Equinox:")},
-              {Q("&Kopieren", "&Copy"), Q("Ko&pieren", "Co&py"), Q("Kop&ieren", "Cop&y")},
+      r.LongitudeOfPerihelion != 0 ? Tr("Perihellänge:", "Long. of perihelion:") : Tr("Perihel:", "Perihelon:");
+  ShowResults(owner, "TBahnlageanzeigeform", Tr("Bahnlageelemente", "Orientation elements"),
+              {QStringLiteral("i:"), Tr("Knoten:", "Node:"), perihelion, Tr("Äquinoktium:", "Equinox:")},
+              {Tr("&Kopieren", "&Copy"), Tr("Ko&pieren", "Co&py"), Tr("Kop&ieren", "Cop&y")},
               {Fixed(r.Inclination, 8), Fixed(r.Node, 8), Fixed(r.Perihelion, 8), Fixed(r.NewEquinox, 1)}, hints);
 }
 

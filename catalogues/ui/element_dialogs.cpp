@@ -30,6 +30,7 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/settings_store.h"
 #include "workbook/cell_matchers.h"
 #include "workbook/workbook.h"
@@ -37,8 +38,6 @@
 namespace kvx {
 
 namespace {
-
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 struct FieldLabel {
   int Field;
@@ -307,35 +306,35 @@ QLineEdit* TElementDialogBase::FieldEdit(int field) const {
 
 void TElementDialogBase::SetCaptions() {
   const bool asteroid = kind_ == TElementDialogKind::Asteroid;
-  setWindowTitle(asteroid ? Q("Bahnelemente für eine Keplerellipse (Planetoiden)", "Orbital elements for an asteroid")
-                          : Q("Bahnelemente für einen Kometen", "Orbital elements for a comet"));
-  sheet_group_->setTitle(Q("A&us Tabellenblatt übernehmen", "Read from sheet"));
+  setWindowTitle(asteroid ? Tr("Bahnelemente für eine Keplerellipse (Planetoiden)", "Orbital elements for an asteroid")
+                          : Tr("Bahnelemente für einen Kometen", "Orbital elements for a comet"));
+  sheet_group_->setTitle(Tr("A&us Tabellenblatt übernehmen", "Read from sheet"));
   sheet_label_->setText(
-      Q("Der Bahnelementesatz beginn in (Zeile:Spalte):", "The set of orbital elements beginns at (row:column):"));
-  from_cell_->setText(Q("Ab aktiver Zelle", "From active cell"));
-  list_group_->setTitle(Q("Aus Datei mit Bahnelementen übernehmen", "Load from file with orbital elements"));
-  manual_group_->setTitle(Q("Verwendete Bahnelemente (manuelle Eingabe)", "Orbital elements"));
-  label15_->setText(Q("Um wieder Bahnelemente zu verwenden, geben Sie zunächst einen neuen Objektnamen ein.",
-                      "To use orbital elements again, first enter a new object name."));
-  write_header_->setText(Q("Mit Kopfzeile in Tabelle schreiben", "Write to table (with header)"));
-  write_->setText(Q("In Tabelle schreiben", "Write to table"));
-  open_->setText(Q("&Datei mit Bahnelementen öffnen...", "Open file with orbital elements..."));
-  save_->setText(Q("Datenbank speichern als...", "Save database as..."));
-  no_object_->setText(asteroid ? Q("Kein P&lanetoid", "No asteroid") : Q("Kein Ko&met", "No Comet"));
-  wortanfang_->setText(Q("nur nach &Wortanfang", "only by the beginning of the words"));
-  search_label_->setText(Q("&suchen nach...", "&search for..."));
-  name_label_->setText(Q("Obje&kt (Name):", "Obje&ct (name):"));
-  web_button_->setText(Q("Bahnelemente im www", "Elements in the www"));
+      Tr("Der Bahnelementesatz beginn in (Zeile:Spalte):", "The set of orbital elements beginns at (row:column):"));
+  from_cell_->setText(Tr("Ab aktiver Zelle", "From active cell"));
+  list_group_->setTitle(Tr("Aus Datei mit Bahnelementen übernehmen", "Load from file with orbital elements"));
+  manual_group_->setTitle(Tr("Verwendete Bahnelemente (manuelle Eingabe)", "Orbital elements"));
+  label15_->setText(Tr("Um wieder Bahnelemente zu verwenden, geben Sie zunächst einen neuen Objektnamen ein.",
+                       "To use orbital elements again, first enter a new object name."));
+  write_header_->setText(Tr("Mit Kopfzeile in Tabelle schreiben", "Write to table (with header)"));
+  write_->setText(Tr("In Tabelle schreiben", "Write to table"));
+  open_->setText(Tr("&Datei mit Bahnelementen öffnen...", "Open file with orbital elements..."));
+  save_->setText(Tr("Datenbank speichern als...", "Save database as..."));
+  no_object_->setText(asteroid ? Tr("Kein P&lanetoid", "No asteroid") : Tr("Kein Ko&met", "No Comet"));
+  wortanfang_->setText(Tr("nur nach &Wortanfang", "only by the beginning of the words"));
+  search_label_->setText(Tr("&suchen nach...", "&search for..."));
+  name_label_->setText(Tr("Obje&kt (Name):", "Obje&ct (name):"));
+  web_button_->setText(Tr("Bahnelemente im www", "Elements in the www"));
   ApplyDialogButtonLanguage(cancel_, help_);
   if (t_fraction_ != nullptr) {
     t_fraction_->setText(
-        Q("Perihelzeit als Tagesbr&uchteil eingeben", "Enter time of perihelion as day with fraction"));
-    epoch_fraction_->setText(Q("Epoche als Tagesbruchteil eingeben", "Enter epoche as day with fraction"));
+        Tr("Perihelzeit als Tagesbr&uchteil eingeben", "Enter time of perihelion as day with fraction"));
+    epoch_fraction_->setText(Tr("Epoche als Tagesbruchteil eingeben", "Enter epoche as day with fraction"));
     t_fraction_->setVisible(static_cast<bool>(DayFractionHook));
     epoch_fraction_->setVisible(static_cast<bool>(DayFractionHook));
   }
   std::size_t k = 0;
-  for (const FieldLabel& l : LabelsOf(kind_)) labels_[k++]->setText(Q(l.German, l.English));
+  for (const FieldLabel& l : LabelsOf(kind_)) labels_[k++]->setText(Tr(l.German, l.English));
 }
 
 void TElementDialogBase::ShowFields() {
@@ -374,10 +373,10 @@ void TElementDialogBase::LoadListWhenEmpty() {
 void TElementDialogBase::ShowUsedElementFile() {
   if (List().BuiltInListShown != 0 || List().Loaded == 0) {
     used_file_->setText(
-        Q("Momentan ist keine Datei mit Bahnelementen geladen", "For the moment there is no file in use"));
+        Tr("Momentan ist keine Datei mit Bahnelementen geladen", "For the moment there is no file in use"));
     used_file_->setStyleSheet("color: gray");
   } else {
-    used_file_->setText(Q("Verwendete Datei: ", "Used file: ") + QString::fromStdString(State.FileName));
+    used_file_->setText(Tr("Verwendete Datei: ", "Used file: ") + QString::fromStdString(State.FileName));
     used_file_->setStyleSheet({});
   }
 }

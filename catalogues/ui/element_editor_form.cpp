@@ -17,12 +17,11 @@
 #include "catalogues/ui/form_driver.h"
 #include "core/text_conversion.h"
 #include "platform/file_dialog.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
 
 namespace {
-
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 // The captions of one editor, German then English.
 struct TEditorTexts {
@@ -116,7 +115,7 @@ TElementEditorForm::TElementEditorForm(std::unique_ptr<TElementEditorModelBase> 
   setWindowTitle(T(texts.Form));
   auto* layout = new QVBoxLayout(this);
 
-  AddFileRows(layout, T(texts.Load), Q("Nur nach &Wortanfang", "Only by the beginning of the &words"));
+  AddFileRows(layout, T(texts.Load), Tr("Nur nach &Wortanfang", "Only by the beginning of the &words"));
 
   combo_ = new ElementListCombo;
   combo_->setObjectName(QStringLiteral("Elementliste"));
@@ -131,7 +130,7 @@ TElementEditorForm::TElementEditorForm(std::unique_ptr<TElementEditorModelBase> 
   auto* group = new QGroupBox(T(texts.Group));
   group->setObjectName(QStringLiteral("GroupBox1"));
   auto* grid = new QGridLayout(group);
-  auto* nameLabel = new QLabel(Q("Obje&kt (Name):", "Object (name):"));
+  auto* nameLabel = new QLabel(Tr("Obje&kt (Name):", "Object (name):"));
   name_ = new QLineEdit;
   name_->setObjectName(QStringLiteral("ID110"));
   nameLabel->setBuddy(name_);
@@ -167,7 +166,7 @@ TElementEditorForm::TElementEditorForm(std::unique_ptr<TElementEditorModelBase> 
   // Day-fraction buttons: the comet's T (field 6) and epoch (field 9), the
   // variable star's epoch (field 4).
   auto fractionButton = [&](std::size_t field, const char* name, const char* german, const char* english) {
-    auto* button = new QPushButton(Q(german, english));
+    auto* button = new QPushButton(Tr(german, english));
     button->setObjectName(QString::fromLatin1(name));
     button->setVisible(false);
     connect(button, &QPushButton::clicked, this, [this, field] { DayFractionClick(field); });
@@ -182,11 +181,11 @@ TElementEditorForm::TElementEditorForm(std::unique_ptr<TElementEditorModelBase> 
   if (&kind == &kVariableStarEditor) {
     fractionButton(4, "TagesbruchteilButton", "Epoche als Tagesbr&uchteil eingeben",
                    "Enter epoch as day with fractions");
-    auto* typeLabel = new QLabel(Q("&Typ:", "&Type:"));
+    auto* typeLabel = new QLabel(Tr("&Typ:", "&Type:"));
     type_ = new QComboBox;
     type_->setObjectName(QStringLiteral("ListBox1"));
-    type_->addItems({QStringLiteral("Cepheid"), Q("Bedeckungsveränderliche", "Eclipsing binary star"),
-                     Q("Mira-Stern", "Mira star")});
+    type_->addItems({QStringLiteral("Cepheid"), Tr("Bedeckungsveränderliche", "Eclipsing binary star"),
+                     Tr("Mira-Stern", "Mira star")});
     typeLabel->setBuddy(type_);
     connect(type_, &QComboBox::activated, this, [this](int item) {
       if (showing_) return;
@@ -200,7 +199,7 @@ TElementEditorForm::TElementEditorForm(std::unique_ptr<TElementEditorModelBase> 
   }
   layout->addWidget(group);
 
-  QPushButton* finish = AddRecordRow(layout, "Delete", Q("&Schließen", "&Close"));
+  QPushButton* finish = AddRecordRow(layout, "Delete", Tr("&Schließen", "&Close"));
   connect(finish, &QPushButton::clicked, this, &QDialog::close);
 }
 

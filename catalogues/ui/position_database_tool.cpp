@@ -17,6 +17,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/save_failure.h"
 
 namespace kvx {
@@ -24,8 +25,6 @@ namespace kvx {
 namespace {
 
 constexpr const char* kProgramTitle = "Kandrevoltinex 4.6";
-
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 }  // namespace
 
@@ -37,7 +36,7 @@ TDatabaseTool::TDatabaseTool(TPositionDatabaseHost host, QWidget* owner) : QDial
   SetHelpSection(this, "file-tools");
   setObjectName(QStringLiteral("DatabaseTool"));
   setModal(true);
-  setWindowTitle(Q("Datenbanken mit vorberechneten Positionen", "Databases with computed positions"));
+  setWindowTitle(Tr("Datenbanken mit vorberechneten Positionen", "Databases with computed positions"));
   Build();
   stop_button_->setEnabled(false);
   resize(440, sizeHint().height());
@@ -47,7 +46,7 @@ TDatabaseTool::~TDatabaseTool() = default;
 
 void TDatabaseTool::Build() {
   auto* layout = new QVBoxLayout(this);
-  period_box_ = new QGroupBox(Q("Datenbank von 1.1.1900 bis", "Database from 1.1.1900 until"));
+  period_box_ = new QGroupBox(Tr("Datenbank von 1.1.1900 bis", "Database from 1.1.1900 until"));
   period_box_->setObjectName(QStringLiteral("RadioGroup1"));
   auto* groupLayout = new QVBoxLayout(period_box_);
   periods_ = new QButtonGroup(this);
@@ -62,7 +61,7 @@ void TDatabaseTool::Build() {
   layout->addWidget(period_box_);
 
   auto* bodyRow = new QHBoxLayout;
-  body_label_ = new QLabel(Q("&Objekt/Dateiname:", "&Object/database:"));
+  body_label_ = new QLabel(Tr("&Objekt/Dateiname:", "&Object/database:"));
   body_label_->setObjectName(QStringLiteral("Label1"));
   body_combo_ = new QComboBox;
   body_combo_->setObjectName(QStringLiteral("ComboBox1"));
@@ -72,7 +71,7 @@ void TDatabaseTool::Build() {
   bodyRow->addWidget(body_combo_, 1);
   layout->addLayout(bodyRow);
 
-  integration_box_ = new QCheckBox(Q("Datenbank für numerische Integration", "Database for numerical integration"));
+  integration_box_ = new QCheckBox(Tr("Datenbank für numerische Integration", "Database for numerical integration"));
   integration_box_->setObjectName(QStringLiteral("CheckBox1"));
   connect(integration_box_, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
   layout->addWidget(integration_box_);
@@ -85,13 +84,13 @@ void TDatabaseTool::Build() {
   layout->addWidget(status_);
 
   auto* buttons = new QHBoxLayout;
-  create_ = new QPushButton(Q("&Datei erzeugen", "C&reate database"));
+  create_ = new QPushButton(Tr("&Datei erzeugen", "C&reate database"));
   create_->setObjectName(QStringLiteral("Button1"));
   connect(create_, &QPushButton::clicked, this, [this] { Button1Click(); });
   stop_button_ = new QPushButton(QStringLiteral("&Stop"));
   stop_button_->setObjectName(QStringLiteral("BtnStop"));
   connect(stop_button_, &QPushButton::clicked, this, [this] { BtnStopClick(); });
-  close_ = new QPushButton(Q("&Schließen", "&Close"));
+  close_ = new QPushButton(Tr("&Schließen", "&Close"));
   close_->setObjectName(QStringLiteral("BtnClose"));
   connect(close_, &QPushButton::clicked, this, &QDialog::close);
   buttons->addWidget(create_);
@@ -173,10 +172,10 @@ void TDatabaseTool::Button1Click() {
   CheckBox1Click();
   switch (result.Outcome) {
     case TPositionDatabaseOutcome::Done:
-      status_->setText(Q("Fertig", "Done"));
+      status_->setText(Tr("Fertig", "Done"));
       break;
     case TPositionDatabaseOutcome::Stopped:
-      status_->setText(Q("Abgebrochen", "Canceled"));
+      status_->setText(Tr("Abgebrochen", "Canceled"));
       break;
     case TPositionDatabaseOutcome::NoLibrary:
       status_->clear();

@@ -16,6 +16,7 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/settings_store.h"
 
 namespace kvx {
@@ -23,8 +24,6 @@ namespace kvx {
 namespace {
 
 constexpr const char* kNoVariable = "Kein Variabler";
-
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 // Canonical form of a path for comparing files; the path itself when the
 // file does not exist.
@@ -115,14 +114,14 @@ void Telementevarform::ShowSequence() {
     variablentabelle1.Neuedateiladen(FileName, 0, false);
     combo_->Reload();
   }
-  setWindowTitle(Q("Veränderlichen Stern wählen", "Select variable star"));
-  findChild<QLabel*>("Label13")->setText(Q("O&bjekte", "O&bjects"));
-  wortanfang_->setText(Q("nur nach &Wortanfang", "Only by the beginning of the &words"));
-  open_->setText(Q("&Datei öffnen", "&Open file"));
-  none_->setText(Q("&Kein Objekt", "&No Object"));
-  name_caption_->setText(Q("Objekt (Name):", "Object (name):"));
-  search_caption_->setText(Q("&suchen nach...", "&search for..."));
-  cancel_->setText(Q("Abbrechen", "Cancel"));
+  setWindowTitle(Tr("Veränderlichen Stern wählen", "Select variable star"));
+  findChild<QLabel*>("Label13")->setText(Tr("O&bjekte", "O&bjects"));
+  wortanfang_->setText(Tr("nur nach &Wortanfang", "Only by the beginning of the &words"));
+  open_->setText(Tr("&Datei öffnen", "&Open file"));
+  none_->setText(Tr("&Kein Objekt", "&No Object"));
+  name_caption_->setText(Tr("Objekt (Name):", "Object (name):"));
+  search_caption_->setText(Tr("&suchen nach...", "&search for..."));
+  cancel_->setText(Tr("Abbrechen", "Cancel"));
   LoadPending = 0;
   SearchAnywhere = wortanfang_->isChecked() ? 0 : 1;
   Record = copy;

@@ -13,15 +13,10 @@
 #include "core/text_conversion.h"
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 
 namespace kvx {
-
-namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
-
-}  // namespace
 
 std::string EclipsePeriodText(std::int32_t startDay, std::int32_t startMonth, std::int32_t startYear,
                               std::int32_t endDay, std::int32_t endMonth, std::int32_t endYear) {

@@ -12,16 +12,9 @@
 #include "eclipses/ui/criteria_boxes.h"
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
-
-namespace {
-
-QString Tr(const char* german, const char* english) {
-  return QString::fromUtf8(LanguageEnglish != 0 ? english : german);
-}
-
-}  // namespace
 
 TSofiSuchkriteriendlg::TSofiSuchkriteriendlg(std::uint8_t criterion, TEclipsePeriodHooks hooks, QWidget* parent)
     : QDialog(parent), criterion_(criterion), hooks_(std::move(hooks)) {

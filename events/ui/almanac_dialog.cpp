@@ -8,27 +8,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/event_kinds.h"
 #include "platform/globals.h"
 #include "platform/help.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
 
 namespace {
 
-QString Text(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
-
-struct Caption {
-  const char* german;
-  const char* english;
-};
-
-constexpr Caption kBodyCaptions[10] = {
+// The captions of the check boxes, of the bodies and of the sections, in
+// the form of the event kinds' own captions.
+constexpr TEventText kBodyCaptions[10] = {
     {"Sonne", "Sun"},     {"Merkur", "Mercury"}, {"Venus", "Venus"},    {"Mars", "Mars"},   {"Jupiter", "Jupiter"},
     {"Saturn", "Saturn"}, {"Uranus", "Uranus"},  {"Neptun", "Neptune"}, {"Pluto", "Pluto"}, {"Mond", "Moon"}};
 // The sections' check boxes after those of the event kinds (whose captions
 // are the event-kind table's AlmanacCaption).
-constexpr Caption kSectionCaptions[almanac_section::kCount] = {
+constexpr TEventText kSectionCaptions[almanac_section::kCount] = {
     {"Sonnenfinsternisse", "Solar eclipses"},
     {"Mondfinsternisse", "Lunar eclipses"},
     {"Jahreszeiten", "Seasons"},
@@ -118,33 +115,26 @@ TAlmanachdlg::TAlmanachdlg(const TConjunctionOptions& conjunction, const TAlmana
 }
 
 void TAlmanachdlg::SetCaptions() {
-  setWindowTitle(Text("Almanach konfigurieren", "Almanac Setup"));
-  findChild<QGroupBox*>("GroupBox1")->setTitle(Text("Ob&jekte wählen", "Select objects"));
-  findChild<QGroupBox*>("GroupBox2")->setTitle(Text("&Ereignisse wählen", "Select events"));
+  setWindowTitle(Tr("Almanach konfigurieren", "Almanac Setup"));
+  findChild<QGroupBox*>("GroupBox1")->setTitle(Tr("Ob&jekte wählen", "Select objects"));
+  findChild<QGroupBox*>("GroupBox2")->setTitle(Tr("&Ereignisse wählen", "Select events"));
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    bodies_[i]->setText(Text(kBodyCaptions[i].german, kBodyCaptions[i].english));
+    bodies_[i]->setText(Tr(kBodyCaptions[i].German, kBodyCaptions[i].English));
   }
   for (int i = 0; i < static_cast<int>(events_.size()); ++i) {
-    const char* german = nullptr;
-    const char* english = nullptr;
-    if (const TEventKindInfo* kind = EventKindInfo(i)) {
-      german = kind->AlmanacCaption.German;
-      english = kind->AlmanacCaption.English;
-    } else {
-      german = kSectionCaptions[i - kEventKindCount].german;
-      english = kSectionCaptions[i - kEventKindCount].english;
-    }
-    events_[static_cast<std::size_t>(i)]->setText(Text(german, english));
+    const TEventKindInfo* kind = EventKindInfo(i);
+    const TEventText& caption = kind != nullptr ? kind->AlmanacCaption : kSectionCaptions[i - kEventKindCount];
+    events_[static_cast<std::size_t>(i)]->setText(Tr(caption.German, caption.English));
   }
   for (const char* name : {"Button1", "Button4"})
-    findChild<QPushButton*>(name)->setText(Text("Alle auswählen", "Select all"));
+    findChild<QPushButton*>(name)->setText(Tr("Alle auswählen", "Select all"));
   for (const char* name : {"Button2", "Button3"})
-    findChild<QPushButton*>(name)->setText(Text("Alle abwählen", "Deselect all"));
-  topocentric_->setText(Text("Konjunktionen topozentrisch", "Topocentric coordinates for conjunktions"));
-  inLongitude_->setText(Text("Konjunktionen in Länge", "Conjunctions in longitude"));
-  findChild<QPushButton*>("BitBtn1")->setText(Text("Almanach er&zeugen", "Create almanac"));
-  findChild<QPushButton*>("BitBtn2")->setText(Text("&Abbrechen", "&Cancel"));
-  findChild<QPushButton*>("BitBtn3")->setText(Text("&Schließen", "Close"));
+    findChild<QPushButton*>(name)->setText(Tr("Alle abwählen", "Deselect all"));
+  topocentric_->setText(Tr("Konjunktionen topozentrisch", "Topocentric coordinates for conjunktions"));
+  inLongitude_->setText(Tr("Konjunktionen in Länge", "Conjunctions in longitude"));
+  findChild<QPushButton*>("BitBtn1")->setText(Tr("Almanach er&zeugen", "Create almanac"));
+  findChild<QPushButton*>("BitBtn2")->setText(Tr("&Abbrechen", "&Cancel"));
+  findChild<QPushButton*>("BitBtn3")->setText(Tr("&Schließen", "Close"));
   // German: "&Hilfe"; English has no help: the button is hidden.
   ApplyDialogButtonLanguage(nullptr, findChild<QPushButton*>("HelpButton"));
 }

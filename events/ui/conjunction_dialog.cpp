@@ -22,15 +22,12 @@
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
 #include "platform/qt/dialog_rows.h"
+#include "platform/qt/language_text.h"
 #include "theories/planet_positions.h"
 
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) {
-  return QString::fromUtf8(LanguageEnglish != 0 ? english : german);
-}
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 

@@ -12,14 +12,11 @@
 
 #include "platform/globals.h"
 #include "platform/qt/dialog_rows.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) {
-  return QString::fromUtf8(LanguageEnglish != 0 ? english : german);
-}
 
 QString RangeText(const TClampedRange& range) {
   if (range.Empty) return QStringLiteral("-");

@@ -19,12 +19,11 @@
 #include "platform/globals.h"
 #include "platform/progress.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 std::string LocalDateText(TObserverRecord r) {
   r.AutoDeltaT = 0;

@@ -17,13 +17,12 @@
 #include "platform/globals.h"
 #include "platform/help.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "theories/planet_positions.h"
 
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 struct Caption {
   const char* German;

@@ -18,12 +18,11 @@
 #include "platform/globals.h"
 #include "platform/help.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 // The offered kinds, in the order of the radio buttons.
 std::vector<int> OfferedKinds() {

@@ -10,14 +10,11 @@
 #include <QVBoxLayout>
 
 #include "platform/globals.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) {
-  return QString::fromUtf8(LanguageEnglish != 0 ? english : german);
-}
 
 constexpr const char* kBodies[10][2] = {
     {"Sonne", "Sun"},     {"Merkur", "Mercury"}, {"Venus", "Venus"},    {"Mars", "Mars"},   {"Jupiter", "Jupiter"},

@@ -21,14 +21,11 @@
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
 #include "platform/qt/dialog_rows.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) {
-  return QString::fromUtf8(LanguageEnglish != 0 ? english : german);
-}
 
 QString OneDecimal(double value) { return QString::number(value, 'f', 1); }
 

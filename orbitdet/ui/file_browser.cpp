@@ -28,13 +28,12 @@
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
 #include "platform/qt/elided_label.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 struct Filter {
   const char* german;

@@ -26,14 +26,13 @@
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
 #include "platform/qt/dialog_rows.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "setup/ui/edit_controls.h"
 
 namespace kvx {
 
 namespace {
-
-QString Text(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 // Fixed notation; a value that rounds to zero shows without a sign.
 std::string Fixed(double x, int decimals) {
@@ -177,12 +176,12 @@ TResidualsForm::TResidualsForm(QWidget* parent) : QDialog(parent) {
   load_->setEnabled(false);
   save_->setEnabled(false);
   ok_->hide();
-  setWindowTitle(Text("Residuen", "Residuals"));
+  setWindowTitle(Tr("Residuen", "Residuals"));
 }
 
 void TResidualsForm::Caption(QWidget* widget, const char* german, const char* english) {
   captions_.push_back({widget, german, english});
-  const QString text = Text(german, english);
+  const QString text = Tr(german, english);
   if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(text);
   if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(text);
@@ -206,7 +205,7 @@ void TResidualsForm::SetStateVectorFiles(const TStateVectorFiles& files) {
 bool TResidualsForm::Fill(const TResidualsFill& fill, TOrbitElementRecord& elements) {
   ApplyLanguage();
   last_fill_ = fill;
-  if (!reduced_) setWindowTitle(Text("Residuen", "Residuals") + " - " + QString::fromStdString(fill.FileName));
+  if (!reduced_) setWindowTitle(Tr("Residuen", "Residuals") + " - " + QString::fromStdString(fill.FileName));
   state_ = fill.State;
   epoch_ = fill.Epoch;
   method_ = std::min<std::uint8_t>(fill.Method, 2);
@@ -401,10 +400,10 @@ bool TResidualsForm::ShowStateVectorFromSheet(const TResidualsFill& fill, TState
   reduced.HasResiduals = false;
   TOrbitElementRecord elements;
   Fill(reduced, elements);
-  setWindowTitle(Text("State vector aus Tabelle", "State vector from sheet"));
+  setWindowTitle(Tr("State vector aus Tabelle", "State vector from sheet"));
   const int result = exec();
   SetReduced(false);
-  setWindowTitle(Text("Residuen", "Residuals"));
+  setWindowTitle(Tr("Residuen", "Residuals"));
   if (result != 6) return false;
   state = state_;
   epoch = epoch_;
@@ -452,13 +451,13 @@ TSelectObservations::TSelectObservations(QWidget* parent) : QDialog(parent) {
 }
 
 void TSelectObservations::SetCaptions() {
-  pick_[2]->setText(Text("5 Beobachtungen", "U&se 5 observ."));
-  pick_[1]->setText(Text("4 Beobachtungen", "&Use 4 observ."));
-  pick_[0]->setText(Text("3 Beobachtungen", "Us&e 3 observ."));
-  remove_->setText(Text("Entfernen", "&Remove"));
-  all_->setText(Text("&Alle", "&All"));
-  last_button_->setText(Text("&Vorherige Auswahl", "Restore &last"));
-  cancel_->setText(Text("A&bbruch", "Cancel"));
+  pick_[2]->setText(Tr("5 Beobachtungen", "U&se 5 observ."));
+  pick_[1]->setText(Tr("4 Beobachtungen", "&Use 4 observ."));
+  pick_[0]->setText(Tr("3 Beobachtungen", "Us&e 3 observ."));
+  remove_->setText(Tr("Entfernen", "&Remove"));
+  all_->setText(Tr("&Alle", "&All"));
+  last_button_->setText(Tr("&Vorherige Auswahl", "Restore &last"));
+  cancel_->setText(Tr("A&bbruch", "Cancel"));
 }
 
 void TSelectObservations::Refill() {

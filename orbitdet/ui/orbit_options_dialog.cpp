@@ -14,6 +14,7 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "setup/ui/edit_controls.h"
 
@@ -21,33 +22,32 @@ namespace kvx {
 
 namespace {
 constexpr double kLastJd = 5373484.4583;
-QString Text(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 }  // namespace
 
 TOrbdetoptionenform::TOrbdetoptionenform(const TOrbDetOptions& options, double currentJd, QWidget* parent)
     : QDialog(parent), work_(options), current_jd_(currentJd) {
   setObjectName("Orbdetoptionenform");
-  setWindowTitle(Text("Vorgaben für die Bahnbestimmung", "Settings for orbit determinations"));
+  setWindowTitle(Tr("Vorgaben für die Bahnbestimmung", "Settings for orbit determinations"));
   auto* layout = new QVBoxLayout(this);
-  auto* display = new QGroupBox(Text("Optionen für die &Datenausgabe", "&Display options"), this);
+  auto* display = new QGroupBox(Tr("Optionen für die &Datenausgabe", "&Display options"), this);
   auto* dl = new QVBoxLayout(display);
-  log_ = new QCheckBox(Text("Rechnung protokollieren (nur Gauss)", "C&reate log (Gauss method only)"), display);
-  show_ = new QCheckBox(Text("Datei mit Beobachtungen", "Show file with observations"), display);
-  topo_ = new QCheckBox(Text("&Beobachtungen sind topozentrisch", "&Use topocentric coordinates"), display);
+  log_ = new QCheckBox(Tr("Rechnung protokollieren (nur Gauss)", "C&reate log (Gauss method only)"), display);
+  show_ = new QCheckBox(Tr("Datei mit Beobachtungen", "Show file with observations"), display);
+  topo_ = new QCheckBox(Tr("&Beobachtungen sind topozentrisch", "&Use topocentric coordinates"), display);
   dl->addWidget(log_);
   dl->addWidget(show_);
   dl->addWidget(topo_);
   layout->addWidget(display);
-  auto* improve = new QGroupBox(Text("Bahnverbesserung", "Orbit improvement"), this);
+  auto* improve = new QGroupBox(Tr("Bahnverbesserung", "Orbit improvement"), this);
   auto* il = new QVBoxLayout(improve);
-  auto* methodLabel = new QLabel(Text("Bevorzugte Rechen&methode", "Calculation &method"), improve);
+  auto* methodLabel = new QLabel(Tr("Bevorzugte Rechen&methode", "Calculation &method"), improve);
   il->addWidget(methodLabel);
   method_[0] =
-      new QRadioButton(Text("Störungen berücksichtigen (sehr langsam)", "Include perturbations (very slow)"), improve);
+      new QRadioButton(Tr("Störungen berücksichtigen (sehr langsam)", "Include perturbations (very slow)"), improve);
   method_[1] = new QRadioButton(
-      Text("Hohe Genauigkeit ohne Störungen (langsam)", "High precision, without perturbations"), improve);
+      Tr("Hohe Genauigkeit ohne Störungen (langsam)", "High precision, without perturbations"), improve);
   method_[2] = new QRadioButton(
-      Text("Niedrige Genauigkeit, ohne Störungen (schnell)", "Lower precision, without perturbations (very quick)"),
+      Tr("Niedrige Genauigkeit, ohne Störungen (schnell)", "Lower precision, without perturbations (very quick)"),
       improve);
   for (QRadioButton* b : method_) il->addWidget(b);
   // With a buddy the label shows its mnemonic instead of a literal "&".
@@ -55,10 +55,10 @@ TOrbdetoptionenform::TOrbdetoptionenform(const TOrbDetOptions& options, double c
   auto* form = new QFormLayout;
   jd_ = NewNamed<TFloatEdit>("JdForM", improve);
   rate_ = NewNamed<TFloatEdit>("ChangeRate", improve);
-  form->addRow(Text("&Julianisches Datum für M:", "&Julian date for M:"), jd_);
-  auto* now = NamedButton(improve, Text("&Aktuell verwendetes JD", "&Actually used JD"), "ActualJd");
+  form->addRow(Tr("&Julianisches Datum für M:", "&Julian date for M:"), jd_);
+  auto* now = NamedButton(improve, Tr("&Aktuell verwendetes JD", "&Actually used JD"), "ActualJd");
   form->addRow(QString(), now);
-  form->addRow(Text("&Änderungsrate (%):", "&Change (%):"), rate_);
+  form->addRow(Tr("&Änderungsrate (%):", "&Change (%):"), rate_);
   il->addLayout(form);
   layout->addWidget(improve);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);

@@ -10,17 +10,12 @@
 
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/settings_store.h"
 
 namespace kvx {
 
-namespace {
-
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
-
-}  // namespace
-
-QString NoEditorFileText() { return Q("Keine Datei geladen", "No file"); }
+QString NoEditorFileText() { return Tr("Keine Datei geladen", "No file"); }
 
 TEditorFileRows AddEditorFileRows(QBoxLayout* layout, const QString& loadCaption, const QString& wordStartCaption) {
   TEditorFileRows rows;
@@ -29,7 +24,7 @@ TEditorFileRows AddEditorFileRows(QBoxLayout* layout, const QString& loadCaption
   rows.FileLabel->setObjectName(QStringLiteral("LabelFile"));
   rows.Load = new QPushButton(loadCaption);
   rows.Load->setObjectName(QStringLiteral("Button1"));
-  rows.NewFile = new QPushButton(Q("Neue Datenbank", "New database"));
+  rows.NewFile = new QPushButton(Tr("Neue Datenbank", "New database"));
   rows.NewFile->setObjectName(QStringLiteral("Button50"));
   top->addWidget(rows.FileLabel, 1);
   top->addWidget(rows.Load);
@@ -37,7 +32,7 @@ TEditorFileRows AddEditorFileRows(QBoxLayout* layout, const QString& loadCaption
   layout->addLayout(top);
 
   auto* searchRow = new QHBoxLayout;
-  auto* searchLabel = new QLabel(Q("s&uchen nach:", "find:"));
+  auto* searchLabel = new QLabel(Tr("s&uchen nach:", "find:"));
   rows.Search = new QLineEdit;
   rows.Search->setObjectName(QStringLiteral("Edit1"));
   searchLabel->setBuddy(rows.Search);
@@ -53,12 +48,12 @@ TEditorFileRows AddEditorFileRows(QBoxLayout* layout, const QString& loadCaption
 TEditorRecordRow AddEditorRecordRow(QBoxLayout* layout, const char* deleteEnglish, const QString& finishCaption) {
   TEditorRecordRow row;
   auto* bottom = new QHBoxLayout;
-  row.Undo = new QPushButton(Q("&Rückgängig", "&Undo"));
+  row.Undo = new QPushButton(Tr("&Rückgängig", "&Undo"));
   row.Undo->setObjectName(QStringLiteral("Button4"));
   row.Undo->setEnabled(false);
-  row.Delete = new QPushButton(Q("Datensatz &löschen", deleteEnglish));
+  row.Delete = new QPushButton(Tr("Datensatz &löschen", deleteEnglish));
   row.Delete->setObjectName(QStringLiteral("Button2"));
-  row.New = new QPushButton(Q("Datensatz &neu", "&New"));
+  row.New = new QPushButton(Tr("Datensatz &neu", "&New"));
   row.New->setObjectName(QStringLiteral("Button3"));
   row.Finish = new QPushButton(finishCaption);
   row.Finish->setObjectName(QStringLiteral("BitBtn1"));
@@ -124,13 +119,13 @@ QString TFileEditorForm::Status() const { return status_->text(); }
 QString TFileEditorForm::Position() const { return position_->text(); }
 
 void TFileEditorForm::ShowChanged() {
-  status_->setText(Q("Geändert", "Changed"));
+  status_->setText(Tr("Geändert", "Changed"));
   status_->setStyleSheet(QStringLiteral("color: red"));
   undo_->setEnabled(true);
 }
 
 void TFileEditorForm::ShowSaved() {
-  status_->setText(Q("Gespeichert", "Saved"));
+  status_->setText(Tr("Gespeichert", "Saved"));
   status_->setStyleSheet(QString());
 }
 

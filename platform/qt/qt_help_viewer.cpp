@@ -24,12 +24,11 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 // A title in the list, indented by its level.
 QString ListedTitle(const THelpSection& section) {

@@ -8,15 +8,10 @@
 
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 
 namespace kvx {
-
-namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
-
-}  // namespace
 
 Tweltzt::Tweltzt(TClockList& clocks, TClocksDialogHost& host, QWidget* owner)
     : QDialog(owner), clocks_(clocks), host_(host) {

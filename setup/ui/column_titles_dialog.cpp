@@ -15,13 +15,12 @@
 #include "core/quantity_headings.h"
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 constexpr int kSlotCount = static_cast<int>(kColumnTitleCount);
 

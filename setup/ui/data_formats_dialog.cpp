@@ -22,14 +22,13 @@
 #include "platform/file_dialog.h"
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "platform/settings_store.h"
 
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 QString Description(int slot) {
   const TDataFormatSlot& s = DataFormatSlots[static_cast<std::size_t>(slot)];

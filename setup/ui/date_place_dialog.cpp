@@ -25,6 +25,7 @@
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
 #include "platform/qt/dialog_rows.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "platform/text_encoding.h"
 #include "setup/edit_rules.h"
@@ -36,8 +37,6 @@
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 void ShowFieldMessage(const char* german, const char* english) {
   ShowMessage(german, english, MessageIcon::Error, MessageButtons::Ok,

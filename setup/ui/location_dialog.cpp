@@ -20,6 +20,7 @@
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
 #include "platform/qt/dialog_rows.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "platform/settings_store.h"
 #include "platform/text_encoding.h"
@@ -29,12 +30,6 @@
 #include "setup/ui/place_fields.h"
 
 namespace kvx {
-
-namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
-
-}  // namespace
 
 // --- the combo box of a location list -----------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "platform/file_dialog.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
+#include "platform/qt/language_text.h"
 #include "setup/ui/location_dialog.h"
 #include "setup/ui/place_fields.h"
 
@@ -28,8 +29,6 @@ std::function<void(Tcsved&)>& Driver() {
   static std::function<void(Tcsved&)> driver;
   return driver;
 }
-
-QString Q(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 QString PackedText(double x) { return QString::fromStdString(LocationCoordinateText(x)); }
 
@@ -49,11 +48,11 @@ void SetLocationEditorDriver(std::function<void(Tcsved&)> driver) { Driver() = s
 Tcsved::Tcsved(const std::string& dataFolder, QWidget* owner) : TFileEditorForm(kSection, dataFolder, owner) {
   setObjectName(QStringLiteral("csved"));
   setModal(true);
-  setWindowTitle(Q("Datenbank mit geogr. Positionen bearbeiten", "Edit database with geographic locations"));
+  setWindowTitle(Tr("Datenbank mit geogr. Positionen bearbeiten", "Edit database with geographic locations"));
   auto* layout = new QVBoxLayout(this);
 
-  AddFileRows(layout, Q("Datenbank &laden", "&Load database"),
-              Q("nur nach &Wortanfang", "Only by the beginning of the &words"));
+  AddFileRows(layout, Tr("Datenbank &laden", "&Load database"),
+              Tr("nur nach &Wortanfang", "Only by the beginning of the &words"));
 
   combo_ = new TLocationCombo(model_.List);
   combo_->setObjectName(QStringLiteral("Orttabelle1"));
@@ -65,7 +64,7 @@ Tcsved::Tcsved(const std::string& dataFolder, QWidget* owner) : TFileEditorForm(
   });
   layout->addWidget(combo_);
 
-  auto* group = new QGroupBox(Q("Ort", "Location"));
+  auto* group = new QGroupBox(Tr("Ort", "Location"));
   group->setObjectName(QStringLiteral("GroupBox1"));
   auto* grid = new QGridLayout(group);
   auto addRow = [grid](int row, QLabel* label, QWidget* edit, QWidget* note) {
@@ -90,13 +89,13 @@ Tcsved::Tcsved(const std::string& dataFolder, QWidget* owner) : TFileEditorForm(
   extra_ = new QSpinBox;
   extra_->setObjectName(QStringLiteral("SpinEdit1"));
   extra_->setRange(-720, 720);
-  addRow(0, new QLabel(Q("&Name:", "&Name:")), name_, nullptr);
-  addRow(1, new QLabel(Q("Geogr. Län&ge:", "Geogr. lon&gitude:")), longitude_,
-         new QLabel(Q("(g,mmss östlich: negativ)", "(d,mmss east: negative)")));
-  addRow(2, new QLabel(Q("Geogr. &Breite:", "Geogr. l&atitude:")), latitude_, new QLabel(Q("(g,mmss)", "(d,mmss)")));
-  addRow(3, new QLabel(Q("&Postleitzahl:", "&Postcode:")), postcode_, nullptr);
-  addRow(4, new QLabel(Q("&Zeitzone:", "Time &zone:")), zone_, zoneName_);
-  addRow(5, new QLabel(Q("Zusätzliche &Minuten:", "Extra &minutes:")), extra_, nullptr);
+  addRow(0, new QLabel(Tr("&Name:", "&Name:")), name_, nullptr);
+  addRow(1, new QLabel(Tr("Geogr. Län&ge:", "Geogr. lon&gitude:")), longitude_,
+         new QLabel(Tr("(g,mmss östlich: negativ)", "(d,mmss east: negative)")));
+  addRow(2, new QLabel(Tr("Geogr. &Breite:", "Geogr. l&atitude:")), latitude_, new QLabel(Tr("(g,mmss)", "(d,mmss)")));
+  addRow(3, new QLabel(Tr("&Postleitzahl:", "&Postcode:")), postcode_, nullptr);
+  addRow(4, new QLabel(Tr("&Zeitzone:", "Time &zone:")), zone_, zoneName_);
+  addRow(5, new QLabel(Tr("Zusätzliche &Minuten:", "Extra &minutes:")), extra_, nullptr);
   layout->addWidget(group);
 
   for (QLineEdit* e : {name_, longitude_, latitude_, postcode_})

@@ -23,6 +23,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "setup/edit_rules.h"
 #include "setup/ui/dialog_owner.h"
@@ -54,8 +55,6 @@ W* Captioned(const QObject* dialog, W* widget, const char* german, const char* e
   CaptionsOf(dialog).push_back({widget, german, english});
   return widget;
 }
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 // The date boxes' form, dd.mm.yyyy on every desktop.
 QString DateText(std::int32_t day, std::int32_t month, std::int32_t year) {

@@ -20,6 +20,7 @@
 #include "platform/file_dialog.h"
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "platform/settings_store.h"
 #include "setup/table_config_model.h"
@@ -29,8 +30,6 @@ namespace kvx {
 namespace {
 
 namespace cf = column_flag;
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 constexpr const char* kSheetSection = "Window";
 constexpr const char* kSheetValue = "TabcfgSheet";

@@ -23,6 +23,7 @@
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
 #include "platform/qt/dialog_rows.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "setup/entry_checks.h"
 #include "setup/julian_date_cells.h"
@@ -31,8 +32,6 @@
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 constexpr double kMjdOffset = 2400000.5;
 

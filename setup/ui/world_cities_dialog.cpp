@@ -22,6 +22,7 @@
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
 #include "platform/qt/dialog_rows.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "platform/settings_store.h"
 #include "platform/text_encoding.h"
@@ -30,8 +31,6 @@
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 constexpr const char* kSection = "CitiesDatabase";
 

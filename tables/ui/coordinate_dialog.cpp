@@ -17,6 +17,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "setup/ui/dialog_owner.h"
 #include "setup/ui/edit_controls.h"
@@ -31,7 +32,6 @@ TCoordinateDialogDriver& Driver() {
 }
 
 bool English() { return LanguageEnglish != 0; }
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(English() ? english : german); }
 
 // Packed value with marks, seconds to 0.01; flag 0 time marks, 1 arc marks.
 QString Marked(double value, std::uint8_t flag) {

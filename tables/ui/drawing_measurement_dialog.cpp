@@ -15,6 +15,7 @@
 #include "engine/table_sink.h"
 #include "platform/globals.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "platform/settings_store.h"
 #include "setup/ui/edit_controls.h"
@@ -24,8 +25,6 @@ namespace kvx {
 namespace {
 
 constexpr const char* kSection = "FrmOrt";
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 QString Angle(int slot, double value) {
   std::string text;

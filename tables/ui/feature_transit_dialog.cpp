@@ -16,6 +16,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "platform/text_encoding.h"
 #include "setup/setup_routines.h"
@@ -24,8 +25,6 @@
 namespace kvx {
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 constexpr const char* kSystemsGerman[5] = {"&Mars", "&Jupiter System I", "J&upiter System II", "&Saturn System I",
                                            "Sa&turn System III"};

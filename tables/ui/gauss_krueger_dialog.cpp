@@ -16,6 +16,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "setup/ui/dialog_owner.h"
 #include "setup/ui/edit_controls.h"
 #include "tables/gauss_krueger.h"
@@ -30,8 +31,6 @@ TGaussKruegerDialogDriver& Driver() {
 }
 
 void StopBox(const char* german, const char* english) { ShowMessage(german, english, MessageIcon::Error); }
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 // Degrees as 12°34'56,78'' (the sign in front).
 QString SexagesimalText(double degrees) {

@@ -26,6 +26,7 @@
 #include "platform/help.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "platform/qt/named_widgets.h"
 #include "setup/ui/edit_controls.h"
 #include "theories/tle.h"
@@ -45,7 +46,6 @@ int RunDialog(QDialog& dialog) {
 }
 
 bool English() { return LanguageEnglish != 0; }
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(English() ? english : german); }
 
 // Element sets in a file: lines that begin with "1 " (a cheap count for the
 // note that only the first 500 were loaded).

@@ -40,6 +40,7 @@
 #include "workbook/workbook.h"
 #include "workbook/workbook_files.h"
 #include "setup/column_sets.h"
+#include "support/desktops.h"
 #include "support/shell_word.h"
 #include "support/table_request.h"
 #include "support/temp_folder.h"
@@ -53,20 +54,8 @@ using workbook::TCellKind;
 using workbook::TFormatClass;
 using workbook::TWorkbook;
 
-constexpr auto kDayFirst = TShortDateOrder::DayMonthYear;
-constexpr auto kMonthFirst = TShortDateOrder::MonthDayYear;
-constexpr auto kYearFirst = TShortDateOrder::YearMonthDay;
-
-struct TDesktop {
-  const char* Name;
-  TIntlSeparators Separators;
-};
-const TDesktop kDesktops[] = {
-    {"de_DE", {',', ';', '.', ':', '.', kDayFirst}},
-    {"fr_FR", {',', ';', '/', ':', ' ', kDayFirst}},
-    {"en_US", {'.', ',', '/', ':', ',', kMonthFirst}},
-    {"ja_JP", {'.', ',', '/', ':', ',', kYearFirst}},
-};
+// The desktops that write the files (the ones after each read them).
+const char* const kWriters[] = {"de_DE", "fr_FR", "en_US", "ja_JP"};
 
 using test::RunCommand;
 
@@ -132,20 +121,7 @@ void MixedSheet(TWorkbook& book, const TIntlSeparators& s) {
     book.SetNumber(row, 2, amounts[k]);
     book.SetCellNumberFormat(row, 2, workbook::LocalFormat("#,##0.00", book.Locale()));
     book.SetFormula(row, 3, "B" + WholeNumberText(row) + "*2");
-    const std::string day = WholeNumberText(10 + k), month = "12";
-    std::string date;
-    switch (s.DateOrder) {
-      case kMonthFirst:
-        date = month + s.Date + day + s.Date + "2026";
-        break;
-      case kYearFirst:
-        date = std::string("2026") + s.Date + month + s.Date + day;
-        break;
-      case kDayFirst:
-        date = day + s.Date + month + s.Date + "2026";
-        break;
-    }
-    book.SetEntry(row, 4, date + " 1" + WholeNumberText(k) + ":30");
+    book.SetEntry(row, 4, test::TypedDate(s, "2026", 12, 10 + k) + " 1" + WholeNumberText(k) + ":30");
     // The last a text cell (as a table or a file puts one), not typed.
     if (k < 6) book.SetEntry(row, 5, typed[k]);
     else book.SetText(row, 5, typed[k]);
@@ -362,8 +338,8 @@ TEST(TableExports, EveryTableReadsAsItIsShownByOtherProgramsAndOnOtherDesktops) 
   const bool office = Have("soffice --version") && Have("/usr/bin/python3 -c 'import openpyxl'");
   const bool pandas = Have("/usr/bin/python3 -c 'import pandas'");
   test::TempFolder folder;
-  for (std::size_t w = 0; w < std::size(kDesktops); ++w) {
-    const TDesktop& writer = kDesktops[w];
+  for (std::size_t w = 0; w < std::size(kWriters); ++w) {
+    const test::TDesktop& writer = test::DesktopNamed(kWriters[w]);
     SCOPED_TRACE(writer.Name);
     ApplyLocaleSeparators(writer.Separators);
     TWorkbook sun(1), moon(1), mixed(1);
@@ -424,8 +400,8 @@ TEST(TableExports, EveryTableReadsAsItIsShownByOtherProgramsAndOnOtherDesktops) 
           << file.Name;
     }
     // The program on two other desktops.
-    for (const std::size_t r : {(w + 1) % std::size(kDesktops), (w + 2) % std::size(kDesktops)}) {
-      ApplyLocaleSeparators(kDesktops[r].Separators);
+    for (const std::size_t r : {(w + 1) % std::size(kWriters), (w + 2) % std::size(kWriters)}) {
+      ApplyLocaleSeparators(test::DesktopNamed(kWriters[r]).Separators);
       for (const TExport& file : files) {
         TWorkbook back(1);
         std::string error;
@@ -500,7 +476,7 @@ TEST(TableExports, EveryTableReadsAsItIsShownByOtherProgramsAndOnOtherDesktops) 
 // new file's (ASCII without a byte-order mark).
 TEST(TableExports, ATableComputedAnewIsWrittenWithItsOwnLinesOnly) {
   const TIntlSeparators saved = IntlSeparators;
-  ApplyLocaleSeparators(kDesktops[0].Separators);
+  ApplyLocaleSeparators(test::DesktopNamed("de_DE").Separators);
   test::TempFolder folder;
   TWorkbook book(1);
   const char* headings[] = {"Datum", "Zeit", "Objekt", "Ereignis"};

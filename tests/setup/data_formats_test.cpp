@@ -103,7 +103,7 @@ TEST_F(DataFormatsTest, BadFilesLeaveTheTablesAlone) {
   std::string header = good;
   header[5] = 'q';
   refused("header.epf", header, "Dies ist keine Kandrevoltinex 4.6 Datei mit Datenformaten.");
-  refused("short.epf", good.substr(0, 482), "short.epf");
+  refused("short.epf", good.substr(0, 482), "short.epf ist keine vollständige Datei mit Datenformaten (482 statt 483 Bytes).");
   refused("long.epf", good + '\0', "long.epf");
   refused("missing.epf", "", "missing.epf");
   std::string kind = good;

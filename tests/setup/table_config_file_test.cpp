@@ -99,7 +99,8 @@ TEST_F(TableConfigFileTest, BadFilesChangeNothingAndSayWhy) {
   wrongLength[0] = 23;
   ExpectRefused(folder.Write("length.etd", wrongLength), "Tabellenkonfigurationsdatei");
 
-  ExpectRefused(folder.Write("short.etd", good.substr(0, 22712)), "short.etd");
+  ExpectRefused(folder.Write("short.etd", good.substr(0, 22712)),
+                "short.etd ist keine vollständige Tabellenkonfigurationsdatei (22712 statt 22713 Bytes).");
   ExpectRefused(folder.Write("long.etd", good + "x"), "long.etd");
   ExpectRefused(folder.Write("tiny.etd", good.substr(0, 10)), "tiny.etd");
   ExpectRefused(folder.File("missing.etd"), "missing.etd");

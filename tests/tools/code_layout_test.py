@@ -395,67 +395,86 @@ def code_of(text):
     return "\n".join("" if INCLUDE.match(line) else line for line in text.split("\n"))
 
 
+class FoundPlaces:
+    """What a finder found in `text` (the code, as code_of gives it): one
+    place per line and kind, with the line's text."""
+
+    def __init__(self, text):
+        self.text, self.lines, self.found = text, text.split("\n"), {}
+
+    def add(self, at, what):
+        number = line_of(self.text, at)
+        self.found.setdefault((number, what), self.lines[number - 1].strip())
+
+    def sorted(self):
+        """The places as (line number, what, line's text), in line order."""
+        return [(number, what, line) for (number, what), line in sorted(self.found.items())]
+
+
 def plain_writes(text):
     """The (line, what, text) of each write in C++ `text` that passes by the
     safe write, or takes it without keeping a user's file's links."""
     text = code_of(text)
-    lines = text.split("\n")
-    found = {}
-
-    def add(at, what):
-        number = line_of(text, at)
-        found.setdefault((number, what), lines[number - 1].strip())
-
+    found = FoundPlaces(text)
     for m in FOPEN_CALL.finditer(text):
         args = call_arguments(text, m.end() - 1)
         if args is None or len(args) < 2 or fopen_mode_writes(args[1], text):
-            add(m.start(), "fopen for writing")
+            found.add(m.start(), "fopen for writing")
     for m in POSIX_OPEN_CALL.finditer(text):
         args = call_arguments(text, m.end() - 1) or []
         flags = args[2 if m.group(1) == "openat" else 1] if len(args) > (2 if m.group(1) == "openat" else 1) else None
         if m.group(1) == "creat" or (flags is not None and flags_write(flags, text, POSIX_WRITE_FLAGS, ())):
-            add(m.start(), "open for writing")
+            found.add(m.start(), "open for writing")
     for m in MEMBER_OPEN_CALL.finditer(text):
         args = call_arguments(text, m.end() - 1) or []
         mode = " ".join(args[1:]) if re.search(r"\bios(?:_base)?::", " ".join(args[1:])) else " ".join(args)
         qfile = is_qfile(text, m.group(1))
         if re.search(r"\bios(?:_base)?::", mode):
             if STREAM_WRITE_FLAGS.search(mode):
-                add(m.start(), "a file stream for output")
+                found.add(m.start(), "a file stream for output")
         elif QT_WRITE_FLAGS.search(mode) or (qfile and flags_write(mode, text, QT_WRITE_FLAGS,
                                                                    QT_READ_WORDS | set(qfile_types(text)))):
-            add(m.start(), "QFile for writing")
+            found.add(m.start(), "QFile for writing")
     for pattern in (CREATES, RENAMES, OUTPUT_STREAM, filesystem_calls(text)):
         for m in pattern.finditer(text):
-            add(m.start(), next(g for g in m.groups() if g))
+            found.add(m.start(), next(g for g in m.groups() if g))
     for m in BOTH_WAYS_STREAM.finditer(text):
         statement = text[m.start():text.find(";", m.start())]
         if STREAM_WRITE_FLAGS.search(statement) or not re.search(r"\bios(?:_base)?::in\b", statement):
-            add(m.start(), "a file stream for output")
+            found.add(m.start(), "a file stream for output")
     for m in SAFE_WRITE_CALL.finditer(text):
         args = call_arguments(text, m.end() - 1) or []
         if len(args) < 4 or not keeps_links(args[3], text):
-            add(m.start(), "detached safe write")
+            found.add(m.start(), "detached safe write")
     for m in re.finditer(r"\bTHardLinks::Detach\b", text):
-        add(m.start(), "detached safe write")
-    return [(number, what, line) for (number, what), line in sorted(found.items())]
+        found.add(m.start(), "detached safe write")
+    return found.sorted()
+
+
+def uses_beside_the_road(homes, find, named):
+    """What `find` (a file's text -> (line number, what, line)) finds in the
+    program files outside `homes`: the places `named` ((path, what) -> its
+    reason) does not name, as "path:number: what: line", and the entries of
+    `named` that nothing found, sorted."""
+    faults, used = [], set()
+    for path in program_files(program_folders()):
+        if path in homes:
+            continue
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            for number, what, line in find(f.read()):
+                if (path, what) in named:
+                    used.add((path, what))
+                else:
+                    faults.append(f"{path}:{number}: {what}: {line}")
+    return faults, sorted(set(named) - used)
 
 
 class OneRoadForWrites(unittest.TestCase):
     def test_files_are_written_only_through_the_safe_write(self):
-        faults, used = [], set()
-        for path in program_files(program_folders()):
-            if path in SAFE_WRITE_HOMES:
-                continue
-            with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
-                for number, what, line in plain_writes(f.read()):
-                    if (path, what) in OWN_FILES:
-                        used.add((path, what))
-                    else:
-                        faults.append(f"{path}:{number}: {what}: {line}")
+        faults, unused = uses_beside_the_road(SAFE_WRITE_HOMES, plain_writes, OWN_FILES)
         self.assertEqual(faults, [], "write through platform/safe_file_write.h or platform/safe_output_file.h, a "
                                      "user's file with THardLinks::Keep (SaveUserFile)")
-        self.assertEqual(sorted(set(OWN_FILES) - used), [], "an entry of OWN_FILES no longer needed")
+        self.assertEqual(unused, [], "an entry of OWN_FILES no longer needed")
 
     def test_the_check_finds_a_write_however_it_is_spelt(self):
         for code in ['FILE* f = std::fopen(p, mode);', 'constexpr const char* kMode = "ab";\nFILE* f = fopen(p, kMode);',
@@ -514,26 +533,20 @@ def reads_beside_the_road(text):
     """The (line, what, text) of each opening of a file in C++ `text` that
     is not the road of reads."""
     text = code_of(text)
-    lines = text.split("\n")
-    found = {}
-
-    def add(at, what):
-        number = line_of(text, at)
-        found.setdefault((number, what), lines[number - 1].strip())
-
+    found = FoundPlaces(text)
     for m in FOPEN_CALL.finditer(text):
         if m.group(1) != "fdopen":
-            add(m.start(), "fopen")
+            found.add(m.start(), "fopen")
     for m in POSIX_OPEN_CALL.finditer(text):
-        add(m.start(), "open")
+        found.add(m.start(), "open")
     for m in FILE_STREAM.finditer(text):
-        add(m.start(), "a file stream")
+        found.add(m.start(), "a file stream")
     for m in MEMBER_OPEN_CALL.finditer(text):
         if is_qfile(text, m.group(1)):
-            add(m.start(), "QFile")
+            found.add(m.start(), "QFile")
     for m in LIBRARY_OPENS.finditer(text):
-        add(m.start(), m.group(1))
-    return [(number, what, line) for (number, what), line in sorted(found.items())]
+        found.add(m.start(), m.group(1))
+    return found.sorted()
 
 
 def function_body(text, name):
@@ -559,19 +572,10 @@ JOURNAL_DOORS = ("FindInterruptedSave", "PutOldContentsBack", "KeepOldContents",
 
 class OneRoadForReads(unittest.TestCase):
     def test_files_are_read_only_on_the_one_road(self):
-        faults, used = [], set()
-        for path in program_files(program_folders()):
-            if path in READ_ROAD_HOMES:
-                continue
-            with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
-                for number, what, line in reads_beside_the_road(f.read()):
-                    if (path, what) in READS_BESIDE_THE_ROAD:
-                        used.add((path, what))
-                    else:
-                        faults.append(f"{path}:{number}: {what}: {line}")
+        faults, unused = uses_beside_the_road(READ_ROAD_HOMES, reads_beside_the_road, READS_BESIDE_THE_ROAD)
         self.assertEqual(faults, [], "read through platform/file_reading.h (OpenForReading, TInputFile, "
                                      "OpenStreamForReading) or ReadFileBytes")
-        self.assertEqual(sorted(set(READS_BESIDE_THE_ROAD) - used), [], "an entry no longer needed")
+        self.assertEqual(unused, [], "an entry no longer needed")
 
     def test_the_journals_doors_stand_on_the_road_alone(self):
         doors = []

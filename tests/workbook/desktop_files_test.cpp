@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,39 +18,17 @@
 #include "workbook/text_layout.h"
 #include "workbook/workbook.h"
 #include "workbook/workbook_files.h"
+#include "support/desktops.h"
 #include "support/temp_folder.h"
 
 namespace kvx::workbook {
 namespace {
 
-constexpr auto kDayFirst = TShortDateOrder::DayMonthYear;
-constexpr auto kMonthFirst = TShortDateOrder::MonthDayYear;
-constexpr auto kYearFirst = TShortDateOrder::YearMonthDay;
+using test::kDesktops;
+using test::TDesktop;
+using test::TypedDate;
 
-// The separators and short date order of each desktop, as the program takes
-// them: decimal, list, date and time separator, thousands, date order, and
-// where that is year first the long date's order of day and month.
-struct TDesktop {
-  const char* Name;
-  TIntlSeparators Separators;
-};
-const TDesktop kDesktops[] = {
-    {"de_DE", {',', ';', '.', ':', '.', kDayFirst}},  {"de_CH", {'.', ';', '.', ':', '\'', kDayFirst}},
-    {"fr_FR", {',', ';', '/', ':', ' ', kDayFirst}},  {"ru_RU", {',', ';', '.', ':', ' ', kDayFirst}},
-    {"sv_SE", {',', ';', '-', ':', ' ', kYearFirst, kDayFirst}},
-    {"en_US", {'.', ',', '/', ':', ',', kMonthFirst}},
-    {"en_GB", {'.', ',', '/', ':', ',', kDayFirst}},  {"ja_JP", {'.', ',', '/', ':', ',', kYearFirst, kMonthFirst}},
-    {"hi_IN", {'.', ',', '/', ':', ',', kDayFirst}},  {"ar_EG", {'.', ',', '/', ':', ',', kDayFirst}},
-    {"de_AT", {',', ';', '-', ':', '.', kYearFirst, kDayFirst}},
-    {"de_LU", {',', ';', '-', ':', '.', kYearFirst, kDayFirst}},
-};
-
-const TIntlSeparators& Desktop(std::string_view name) {
-  for (const TDesktop& desktop : kDesktops) {
-    if (name == desktop.Name) return desktop.Separators;
-  }
-  throw std::invalid_argument(std::string(name));
-}
+const TIntlSeparators& Desktop(std::string_view name) { return test::DesktopNamed(name).Separators; }
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -61,22 +38,6 @@ std::string Slurp(const std::string& path) {
 }
 
 void Spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string TwoDigits(int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
-
-// A date as a user of the desktop types it, its year written `y`.
-std::string TypedDate(const TIntlSeparators& s, const std::string& y, int month, int day) {
-  const std::string mark(1, s.Date), m = TwoDigits(month), d = TwoDigits(day);
-  switch (s.DateOrder) {
-    case kMonthFirst:
-      return m + mark + d + mark + y;
-    case kYearFirst:
-      return y + mark + m + mark + d;
-    case kDayFirst:
-      break;
-  }
-  return d + mark + m + mark + y;
-}
 
 std::string TypedDate(const TIntlSeparators& s, int year, int month, int day) {
   return TypedDate(s, WholeNumberText(year), month, day);

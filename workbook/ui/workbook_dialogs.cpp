@@ -29,6 +29,7 @@
 #include "platform/globals.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_buttons.h"
+#include "platform/qt/language_text.h"
 #include "workbook/formula_engine.h"
 #include "workbook/ui/cell_painting.h"
 
@@ -37,8 +38,6 @@ namespace kvx {
 using workbook::TRange;
 
 namespace {
-
-QString Tr(const char* german, const char* english) { return QString::fromUtf8(ByLanguage(german, english)); }
 
 QColor ToColor(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 std::uint32_t FromColor(const QColor& c) {
