@@ -131,8 +131,9 @@ bool TakeOverFile(const std::string& temporary, const std::string& target, const
   if (FileSystemCalls().Chown(temporary, old.st_uid, old.st_gid) != 0) return false;
   std::vector<std::pair<std::string, std::string>> attributes, gained;
   if (!ReadAttributes(target, attributes) || !ReadAttributes(temporary, gained)) return false;
-  for (const auto& [name, value] : gained) {
-    const bool kept = std::ranges::any_of(attributes, [&](const auto& entry) { return entry.first == name; });
+  for (const auto& entry : gained) {
+    const std::string& name = entry.first;
+    const bool kept = std::ranges::any_of(attributes, [&](const auto& old_entry) { return old_entry.first == name; });
     if (!kept && ::removexattr(temporary.c_str(), name.c_str()) != 0 && errno != ENODATA) return false;
   }
   for (const auto& [name, value] : attributes) {
