@@ -234,37 +234,48 @@ void AddReadersNote(bool csv, const workbook::TTextSaveCheck& check, std::string
   }
 }
 
-// The paragraph after the note on readers where the file would not read
-// back as the sheet is (or, with `grid`, the result grid's table).
-void AddNotReadBack(const workbook::TTextSaveCheck& check, bool grid, std::string& german, std::string& english) {
-  if (!check.Any()) return;
-  german += std::string("\n\nZurückgelesen hielte die Datei ") + (grid ? "die Tabelle" : "das Blatt") +
-            " nicht, wie es ist: " + workbook::TextSaveReason(check, false) + ".";
-  english += std::string("\n\nRead back, the file would not hold the ") + (grid ? "table" : "sheet") +
-             " as it is: " + workbook::TextSaveReason(check, true) + ".";
+// The paragraph on what only the workbook holds.
+void AddWorkbookOnly(const workbook::TWorkbookOnly& only, std::string& german, std::string& english) {
+  german += "\n\nNur die Arbeitsmappe enthält " + workbook::WorkbookOnlyList(only, false) + ".";
+  english += "\n\nOnly the workbook holds " + workbook::WorkbookOnlyList(only, true) + ".";
+}
+
+// The note after a text or csv file was written, led by `german` and
+// `english` (empty: a note only where there is something to say): what
+// other programs' readers should know (AddReadersNote); where the file
+// would not read back as the sheet (`check`; with `grid`, the result
+// grid's table) or the workbook holds more (`only`), the title says the
+// file is not saved completely and the note names what.
+void ShowWrittenNote(bool csv, bool grid, std::string german, std::string english,
+                     const workbook::TTextSaveCheck& check, const workbook::TWorkbookOnly& only) {
+  AddReadersNote(csv, check, german, english);
+  if (check.Any()) {
+    german += std::string("\n\nZurückgelesen hielte die Datei ") + (grid ? "die Tabelle" : "das Blatt") +
+              " nicht, wie es ist: " + workbook::TextSaveReason(check, false) + ".";
+    english += std::string("\n\nRead back, the file would not hold the ") + (grid ? "table" : "sheet") +
+               " as it is: " + workbook::TextSaveReason(check, true) + ".";
+  }
+  if (only.Any()) AddWorkbookOnly(only, german, english);
+  if (german.empty()) return;
+  if (german.starts_with("\n\n")) {
+    german.erase(0, 2);
+    english.erase(0, 2);
+  }
+  const char* caption = check.Any() || only.Any()
+                            ? (English() ? "File was not saved completely" : "Datei nicht vollständig gespeichert")
+                            : (English() ? "File saved" : "Datei gespeichert");
+  ShowMessage(german, english, MessageIcon::Information, MessageButtons::Ok, caption);
 }
 
 // The note after a text or csv file was written of the current sheet: the
-// file holds the active sheet alone; what other programs' readers should
-// know (AddReadersNote); where the file would not read back as the sheet
-// (`check`) or the workbook holds more (`only`), the title says the file
-// is not saved completely and the note names what.
+// file holds the active sheet alone, then as ShowWrittenNote.
 void ShowTextWritten(bool csv, const workbook::TWorkbookOnly& only, const workbook::TTextSaveCheck& check) {
   const std::string kind = csv ? "csv-Datei" : "Textdatei";
-  std::string german = "Es wird lediglich das aktive Blatt in eine " + kind +
-                       " gesichert. Speichern Sie gegebenenfalls nochmals im *.xlsx-Format.";
-  std::string english = std::string("Only the active sheet will be saved into a ") + (csv ? "csv-file." : "textfile.");
-  AddReadersNote(csv, check, german, english);
-  const char* caption = English() ? "File saved" : "Datei gespeichert";
-  AddNotReadBack(check, false, german, english);
-  if (only.Any()) {
-    german += "\n\nNur die Arbeitsmappe enthält " + workbook::WorkbookOnlyList(only, false) + ".";
-    english += "\n\nOnly the workbook holds " + workbook::WorkbookOnlyList(only, true) + ".";
-  }
-  if (check.Any() || only.Any()) {
-    caption = English() ? "File was not saved completely" : "Datei nicht vollständig gespeichert";
-  }
-  ShowMessage(german, english, MessageIcon::Information, MessageButtons::Ok, caption);
+  ShowWrittenNote(csv, false,
+                  "Es wird lediglich das aktive Blatt in eine " + kind +
+                      " gesichert. Speichern Sie gegebenenfalls nochmals im *.xlsx-Format.",
+                  std::string("Only the active sheet will be saved into a ") + (csv ? "csv-file." : "textfile."), check,
+                  only);
 }
 
 bool IsWorkbookType(int fileType) {
@@ -557,8 +568,7 @@ bool AskSaveChanges(TWorkbookDocument& doc, const std::function<bool()>& save) {
     english += "\n\nOnly the workbook holds " + workbook::WorkbookOnlyList(only, true) + "; the file " + name +
                " does not. \"Yes\" saves the workbook as an .xlsx file.";
   } else if (only.Any()) {
-    german += "\n\nNur die Arbeitsmappe enthält " + workbook::WorkbookOnlyList(only, false) + ".";
-    english += "\n\nOnly the workbook holds " + workbook::WorkbookOnlyList(only, true) + ".";
+    AddWorkbookOnly(only, german, english);
   }
   const MessageResult answer = ShowMessage(german, english, MessageIcon::Question, MessageButtons::YesNoCancel,
                                            English() ? "File not saved" : "Datei ungesichert");
@@ -734,15 +744,7 @@ bool ExportGridCsv(const TWorkbookDocument& doc, const tmystringgrid& grid, std:
   caption = std::string(kCaptionStart) + *written + "]";
   // What other programs' readers should know of the file, as after the
   // sheet's csv.
-  std::string german, english;
-  AddReadersNote(true, csv.Check, german, english);
-  AddNotReadBack(csv.Check, true, german, english);
-  if (!german.empty()) {
-    const char* title = csv.Check.Any()
-                            ? (English() ? "File was not saved completely" : "Datei nicht vollständig gespeichert")
-                            : (English() ? "File saved" : "Datei gespeichert");
-    ShowMessage(german.substr(2), english.substr(2), MessageIcon::Information, MessageButtons::Ok, title);
-  }
+  ShowWrittenNote(true, true, {}, {}, csv.Check, {});
   return true;
 }
 

@@ -6,9 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <set>
-#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -117,36 +115,6 @@ TFileStamp StampOf(const struct stat& status) {
   return stamp;
 }
 
-// A 64-bit digest of the bytes of `fd` from its start, to tell whether a
-// file changed while the program runs (never stored); false when they
-// cannot be read.
-bool DigestOf(int fd, std::uint64_t& digest) {
-  digest = 0xcbf29ce484222325ULL;
-  char buffer[1 << 16];
-  off_t offset = 0;
-  for (bool end = false; !end;) {
-    // A whole buffer at a time, so that the digest does not depend on how
-    // the reads fall.
-    std::size_t filled = 0;
-    while (filled < sizeof buffer) {
-      const ssize_t got = ::pread(fd, buffer + filled, sizeof buffer - filled, offset);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      if (got == 0) {
-        end = true;
-        break;
-      }
-      filled += static_cast<std::size_t>(got);
-      offset += got;
-    }
-    const std::size_t part = std::hash<std::string_view>{}(std::string_view(buffer, filled));
-    digest = (digest ^ part) * 0x100000001b3ULL + filled;
-  }
-  return true;
-}
-
 }  // namespace
 
 int OpenForReading(const std::string& path) {
@@ -238,7 +206,8 @@ TFileSeen SeeFile(const std::string& path) {
   TFileSeen seen;
   const int fd = OpenForReading(path);
   struct stat status {};
-  const bool read = fd >= 0 && ::fstat(fd, &status) == 0 && DigestOf(fd, seen.Digest);
+  off_t length = 0;
+  const bool read = fd >= 0 && ::fstat(fd, &status) == 0 && DigestOfFile(fd, status.st_size, seen.Digest, length);
   if (fd >= 0) ::close(fd);
   if (!read) return {};
   seen.Stamp = StampOf(status);

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/content_digest.h"
+
 namespace kvx {
 
 // Opens the file `path` names for reading (through symbolic links, close
@@ -95,7 +97,7 @@ TFileStamp FileStampOf(const std::string& path);
 // digest of its bytes.
 struct TFileSeen {
   TFileStamp Stamp;
-  std::uint64_t Digest = 0;
+  TContentDigest Digest{};
 };
 
 // The file `path` names as it is now, read on the road for the digest

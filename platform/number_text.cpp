@@ -286,6 +286,15 @@ std::optional<TFloat> Convert(std::string_view text, const TNumberSyntax& syntax
 
 }  // namespace
 
+// Out of line: g++ 12 at -O3 takes a buffer of `to_chars` inlined into a
+// caller that knows its value's range for one written past its end
+// (-Wstringop-overflow).
+std::string WholeNumberText(std::int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
+}
+
 unsigned GroupingMarksOf(char mark) {
   switch (mark) {
     case '.':

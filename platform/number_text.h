@@ -17,11 +17,8 @@
 
 namespace kvx {
 
-inline std::string WholeNumberText(std::int64_t value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
-}
+// A whole number's digits, after a '-' where it is negative.
+std::string WholeNumberText(std::int64_t value);
 
 // `value` with at least `width` digits, zeros in front (after the minus
 // sign of a negative value): (5, 2) "05", (89, 4) "0089", (-44, 4) "-0044".

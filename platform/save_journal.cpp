@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/number_text.h"
+
 namespace kvx {
 
 namespace fs = std::filesystem;
@@ -72,7 +74,7 @@ std::string JournalName(const std::string& target, int attempt) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(target, ec);
   std::string name = (ec ? fs::path(target) : absolute).lexically_normal().string() + kJournalSuffix;
-  return attempt == 0 ? name : name + std::to_string(attempt);
+  return attempt == 0 ? name : name + WholeNumberText(attempt);
 }
 
 bool Exists(const std::string& path) {
@@ -514,7 +516,7 @@ bool PutOldContentsBack(const TInterruptedSave& save, const std::string& path, T
 std::string KeptCopyName(const TInterruptedSave& save) {
   const fs::path saved = SavedName(save.Journal);
   for (int attempt = 1; attempt <= kMostNames; ++attempt) {
-    const std::string old = attempt == 1 ? ".old" : ".old" + std::to_string(attempt);
+    const std::string old = attempt == 1 ? ".old" : ".old" + WholeNumberText(attempt);
     const std::string name =
         (saved.parent_path() / (saved.stem().string() + old + saved.extension().string())).string();
     if (!Exists(name)) return name;

@@ -7,6 +7,7 @@
 #include "core/name_tables.h"
 #include "platform/globals.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 #include "platform/save_failure.h"
 #include "setup/setup_file_reading.h"
 
@@ -232,9 +233,9 @@ bool LoadDataFormatsFile(const std::string& path, TOpenedFile* seen) {
     case DataFormatsFileProblem::BadValue: {
       const TDataFormatSlot& s = DataFormatSlots[static_cast<std::size_t>(badSlot)];
       ShowSetupFileProblem("Die Datei " + path + " enthält ein ungültiges Format für \"" + s.german + "\" (Größe " +
-                               std::to_string(badSlot) + ").",
+                               WholeNumberText(badSlot) + ").",
                            "The file " + path + " holds an invalid format for \"" + s.english + "\" (quantity " +
-                               std::to_string(badSlot) + ").");
+                               WholeNumberText(badSlot) + ").");
       return false;
     }
   }

@@ -2,6 +2,7 @@
 
 #include "platform/globals.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 #include "platform/text_encoding.h"
 
 namespace kvx {
@@ -12,7 +13,8 @@ void ShowSetupFileProblem(const std::string& german, const std::string& english)
 
 void ShowIncompleteSetupFile(const std::string& path, const std::string& german, const std::string& english,
                              std::size_t size, std::size_t expected) {
-  const std::string got = std::to_string(size), wanted = std::to_string(expected);
+  const std::string got = WholeNumberText(static_cast<std::int64_t>(size)),
+                    wanted = WholeNumberText(static_cast<std::int64_t>(expected));
   ShowSetupFileProblem(
       "Die Datei " + path + " ist keine vollständige " + german + " (" + got + " statt " + wanted + " Bytes).",
       "The file " + path + " is not a complete " + english + " (" + got + " instead of " + wanted + " bytes).");
